@@ -1,0 +1,96 @@
+#pragma once
+// The data file BSKTBALL.DAT: one handle, its error status and the one record buffer.
+// Operations follow the DOS record-file rules: a failing operation leaves a nonzero status,
+// and while the status is nonzero every positioning, read or write does nothing.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/player_record.h"
+
+namespace bsk {
+
+// Status numbers (the FILE ERROR screen's message table).
+namespace file_status {
+inline constexpr std::int16_t Ok = 0;
+inline constexpr std::int16_t IllegalRequest = 3;
+inline constexpr std::int16_t BadFileName = 7;
+inline constexpr std::int16_t NoRoom = 8;
+inline constexpr std::int16_t NotFound = 10;
+inline constexpr std::int16_t AlreadyOpen = 12;
+inline constexpr std::int16_t NotOpen = 13;
+inline constexpr std::int16_t WriteProtected = 16;
+inline constexpr std::int16_t IllegalBlock = 17;
+}  // namespace file_status
+
+inline constexpr const char* kDataFileName = "BSKTBALL.DAT";
+inline constexpr std::int16_t kFirstPlayerRecord = 2;
+inline constexpr std::int16_t kLastPossibleRecord = 32767;
+
+class DataFile {
+public:
+    // Prepares the handle for 176-byte records; nothing is opened yet. The file is looked
+    // for in directory.
+    explicit DataFile(std::filesystem::path directory = ".");
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    // Opens the file whose name is BSKTBALL.DAT in any case, for reading and writing, locked
+    // against other running copies. The status is 10 when there is no such file; other
+    // failures leave the handle not open (later positioning gives their status, 13 by
+    // default, 12 for a file locked by another copy).
+    void open();
+    // Creates BSKTBALL.DAT, empty, and opens it.
+    void create();
+    bool isOpen() const { return fd_ >= 0; }
+    // The path of the open file (empty when not open).
+    const std::filesystem::path& path() const { return path_; }
+
+    std::int16_t status() const { return status_; }
+    void setStatus(std::int16_t status) { status_ = status; }
+
+    // Record numbers count from 1. Positioning clears the end-of-file condition.
+    void seek(std::int32_t recordNumber);
+    // Reads the record at the position into the buffer and moves on. Past the last whole
+    // record nothing is transferred and the end-of-file condition is set.
+    void read();
+    // Writes the whole buffer at the position, checked for a short count and put on the disk
+    // (fdatasync) before it returns.
+    void write();
+    bool endOfFile() const { return endOfFile_; }
+    // Back to the first record with the end-of-file condition cleared.
+    void reset();
+    void close();
+
+    // While on, reads are served from blocks of many records read at once (the reports read
+    // the file from start to end this way); writes and reset drop the block.
+    void setSequentialReading(bool on);
+
+    RecordBuffer& buffer() { return buffer_; }
+    const RecordBuffer& buffer() const { return buffer_; }
+
+    // True when path names the open data file itself (same file, by any name).
+    bool isSameFile(const std::filesystem::path& path) const;
+
+private:
+    std::filesystem::path directory_;
+    std::filesystem::path path_;
+    int fd_ = -1;
+    std::int16_t status_ = 0;
+    std::int16_t notOpenStatus_ = 0;  // status a positioning gives while not open
+    std::int32_t position_ = 1;
+    bool endOfFile_ = false;
+    RecordBuffer buffer_{};
+    bool sequential_ = false;
+    std::vector<std::uint8_t> block_;
+    std::int32_t blockFirstRecord_ = 0;
+    std::int32_t blockRecords_ = 0;
+};
+
+// The status number for an operating-system error number.
+std::int16_t statusForErrno(int error);
+
+}  // namespace bsk

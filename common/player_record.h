@@ -1,0 +1,58 @@
+#pragma once
+// The 176-byte record of the data file, and typed access to its fields. Record 1 is the
+// ControlRecord (its NextRecord shares the Games offset); every other record is a player.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace bsk {
+
+inline constexpr int kRecordSize = 176;
+using RecordBuffer = std::array<std::uint8_t, kRecordSize>;
+
+// Counted strings of the record: offset of the length byte and capacity.
+enum class TextField { LastName, FirstName, Team, Comments };
+
+// 16-bit little-endian integers of the record, by offset.
+enum class NumberField : int {
+    Games = 148,
+    FTAttempts = 150,
+    FTMade = 152,
+    FGAttempts = 154,
+    FGMade = 156,
+    ThreeAttempts = 158,
+    ThreeMade = 160,
+    OffRebounds = 162,
+    Assists = 164,
+    Blocks = 166,
+    Steals = 168,
+    DefRebounds = 170,
+    Fouls = 172,
+    Turnovers = 174,
+};
+inline constexpr NumberField kNextRecordField = NumberField::Games;
+
+int textOffset(TextField field);
+int textCapacity(TextField field);
+
+// A view of a record buffer. A length byte above its string's capacity reads as the capacity,
+// so a damaged record never yields characters from outside its field.
+class PlayerRecord {
+public:
+    explicit PlayerRecord(RecordBuffer& buffer) : buffer_(buffer) {}
+
+    std::string_view text(TextField field) const;
+    void setText(TextField field, std::string_view text);  // cut to the capacity
+    std::int16_t number(NumberField field) const;
+    void setNumber(NumberField field, std::int16_t value);
+
+private:
+    RecordBuffer& buffer_;
+};
+
+// The same reads on a record that is not to be changed.
+std::string_view recordText(const RecordBuffer& buffer, TextField field);
+std::int16_t recordNumber(const RecordBuffer& buffer, NumberField field);
+
+}  // namespace bsk
