@@ -1,0 +1,291 @@
+#include "common/data_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace bsk {
+
+namespace {
+
+constexpr std::int32_t kBlockRecords = 1024;
+
+off_t recordOffset(std::int32_t recordNumber) {
+    return static_cast<off_t>(recordNumber - 1) * kRecordSize;
+}
+
+// Reads up to size bytes at offset, retrying after interruptions and short counts. Returns
+// the bytes read, or -1 with errno set when nothing could be read.
+ssize_t readFully(int fd, std::uint8_t* data, std::size_t size, off_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got =
+            ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (done == 0) return -1;
+            break;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+// The name of the data file in directory, found in any case; the exact name wins when
+// several entries match. Empty with errno set when there is none or the directory cannot be
+// read.
+std::string findDataFileName(const std::filesystem::path& directory) {
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr) return {};
+    std::string found;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (::strcasecmp(entry->d_name, kDataFileName) != 0) continue;
+        if (name == kDataFileName) {
+            found = name;
+            break;
+        }
+        if (found.empty() || name < found) found = name;
+    }
+    const int listError = errno;
+    ::closedir(listing);
+    errno = found.empty() ? (listError != 0 ? listError : ENOENT) : 0;
+    return found;
+}
+
+// Locks the open file against other running copies for as long as it stays open. On failure
+// the descriptor is closed and the status returned.
+std::int16_t lockForThisRun(int fd) {
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return file_status::Ok;
+    const std::int16_t status = statusForErrno(errno);
+    ::close(fd);
+    return status;
+}
+
+}  // namespace
+
+std::int16_t statusForErrno(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return file_status::NotFound;
+        case EBADF:
+        case EISDIR:
+            return file_status::NotOpen;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return file_status::NoRoom;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY:
+            return file_status::WriteProtected;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case ELOOP:
+            return file_status::BadFileName;
+#if EAGAIN != EWOULDBLOCK
+        case EAGAIN:
+#endif
+        case EWOULDBLOCK:
+            return file_status::AlreadyOpen;
+        case EEXIST:
+            return 11;  // Duplicate Directory Entry
+        case ENXIO:
+        case ENODEV:
+            return 2;  // Illegal Device Number
+        case ETIMEDOUT:
+            return 4;  // Data Communications Timeout
+        case ENOMEDIUM:
+            return 5;  // Volume Went Offline
+        case ESTALE:
+            return 6;  // File Lost In Directory
+        default:
+            return file_status::IllegalRequest;  // EIO and everything else
+    }
+}
+
+DataFile::DataFile(std::filesystem::path directory)
+    : directory_(std::move(directory)), notOpenStatus_(file_status::NotOpen) {}
+
+DataFile::~DataFile() {
+    close();
+}
+
+void DataFile::open() {
+    close();
+    status_ = file_status::Ok;
+    const std::string name = findDataFileName(directory_);
+    int fd = -1;
+    if (!name.empty()) fd = ::open((directory_ / name).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        status_ = statusForErrno(errno);
+        // A missing file is reported by the open itself; positioning later says "not open".
+        notOpenStatus_ = status_ == file_status::NotFound ? file_status::NotOpen : status_;
+        return;
+    }
+    status_ = lockForThisRun(fd);
+    if (status_ != file_status::Ok) {
+        notOpenStatus_ = status_;
+        return;
+    }
+    fd_ = fd;
+    path_ = directory_ / name;
+}
+
+void DataFile::create() {
+    close();
+    status_ = file_status::Ok;
+    const std::filesystem::path target = directory_ / kDataFileName;
+    const int fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    status_ = fd < 0 ? statusForErrno(errno) : lockForThisRun(fd);
+    if (status_ != file_status::Ok) {
+        notOpenStatus_ = status_;
+        return;
+    }
+    fd_ = fd;
+    path_ = target;
+}
+
+void DataFile::close() {
+    if (fd_ >= 0) ::close(fd_);  // releases the lock
+    fd_ = -1;
+    path_.clear();
+    notOpenStatus_ = file_status::NotOpen;
+    position_ = 1;
+    endOfFile_ = false;
+    blockRecords_ = 0;
+}
+
+void DataFile::seek(std::int32_t recordNumber) {
+    if (status_ != file_status::Ok) return;
+    if (!isOpen()) {
+        status_ = notOpenStatus_;
+        return;
+    }
+    if (recordNumber < 1) {
+        status_ = file_status::IllegalBlock;
+        return;
+    }
+    position_ = recordNumber;
+    endOfFile_ = false;
+}
+
+void DataFile::read() {
+    if (status_ != file_status::Ok) return;
+    if (!isOpen()) {
+        status_ = notOpenStatus_;
+        return;
+    }
+    if (sequential_) {
+        const bool inBlock =
+            position_ >= blockFirstRecord_ && position_ < blockFirstRecord_ + blockRecords_;
+        if (!inBlock) {
+            block_.resize(static_cast<std::size_t>(kBlockRecords) * kRecordSize);
+            const ssize_t got =
+                readFully(fd_, block_.data(), block_.size(), recordOffset(position_));
+            if (got < 0) {
+                status_ = statusForErrno(errno);
+                blockRecords_ = 0;
+                return;
+            }
+            blockFirstRecord_ = position_;
+            blockRecords_ = static_cast<std::int32_t>(got / kRecordSize);
+        }
+        if (blockRecords_ == 0) {
+            endOfFile_ = true;
+            return;
+        }
+        const auto from = static_cast<std::size_t>(position_ - blockFirstRecord_) * kRecordSize;
+        std::copy_n(block_.begin() + static_cast<std::ptrdiff_t>(from), kRecordSize,
+                    buffer_.begin());
+        ++position_;
+        return;
+    }
+    RecordBuffer record;
+    const ssize_t got = readFully(fd_, record.data(), record.size(), recordOffset(position_));
+    if (got < 0) {
+        status_ = statusForErrno(errno);
+        return;
+    }
+    // Nothing, or only part of a record (left by a write that failed), is the end of the file.
+    if (got < kRecordSize) {
+        endOfFile_ = true;
+        return;
+    }
+    buffer_ = record;
+    ++position_;
+}
+
+void DataFile::write() {
+    if (status_ != file_status::Ok) return;
+    if (!isOpen()) {
+        status_ = notOpenStatus_;
+        return;
+    }
+    blockRecords_ = 0;
+    const off_t offset = recordOffset(position_);
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t put = ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done,
+                                     offset + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            const int error = put < 0 ? errno : ENOSPC;
+            if (done == 0) {
+                status_ = statusForErrno(error);
+            } else {
+                // Part of the record is stored.
+                status_ = (error == ENOSPC || error == EDQUOT) ? file_status::NoRoom
+                                                               : file_status::IllegalBlock;
+            }
+            return;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::fdatasync(fd_) != 0) {
+        status_ = statusForErrno(errno);
+        return;
+    }
+    ++position_;
+}
+
+void DataFile::reset() {
+    position_ = 1;
+    endOfFile_ = false;
+    status_ = file_status::Ok;
+    blockRecords_ = 0;
+}
+
+void DataFile::setSequentialReading(bool on) {
+    sequential_ = on;
+    blockRecords_ = 0;
+    if (!on) {
+        block_.clear();
+        block_.shrink_to_fit();
+    }
+}
+
+bool DataFile::isSameFile(const std::filesystem::path& path) const {
+    if (!isOpen()) return false;
+    struct stat openFile {};
+    struct stat namedFile {};
+    if (::fstat(fd_, &openFile) != 0 || ::stat(path.c_str(), &namedFile) != 0) return false;
+    return openFile.st_dev == namedFile.st_dev && openFile.st_ino == namedFile.st_ino;
+}
+
+}  // namespace bsk
