@@ -1,0 +1,68 @@
+#include "support/data_file_builder.h"
+
+#include <algorithm>
+
+#include "common/data_file.h"
+#include "support/test_env.h"
+
+namespace bsk::test {
+
+RecordBuffer controlRecord(std::int16_t nextRecord) {
+    RecordBuffer buffer{};
+    PlayerRecord record(buffer);
+    record.setText(TextField::LastName, "CONTROL RECORD");
+    record.setNumber(kNextRecordField, nextRecord);
+    return buffer;
+}
+
+RecordBuffer playerRecord(const PlayerData& player) {
+    RecordBuffer buffer{};
+    PlayerRecord record(buffer);
+    record.setText(TextField::LastName, player.lastName);
+    record.setText(TextField::FirstName, player.firstName);
+    record.setText(TextField::Team, player.team);
+    record.setText(TextField::Comments, player.comments);
+    record.setNumber(NumberField::Games, player.games);
+    record.setNumber(NumberField::FTAttempts, player.ftAttempts);
+    record.setNumber(NumberField::FTMade, player.ftMade);
+    record.setNumber(NumberField::FGAttempts, player.fgAttempts);
+    record.setNumber(NumberField::FGMade, player.fgMade);
+    record.setNumber(NumberField::ThreeAttempts, player.threeAttempts);
+    record.setNumber(NumberField::ThreeMade, player.threeMade);
+    record.setNumber(NumberField::OffRebounds, player.offRebounds);
+    record.setNumber(NumberField::Assists, player.assists);
+    record.setNumber(NumberField::Blocks, player.blocks);
+    record.setNumber(NumberField::Steals, player.steals);
+    record.setNumber(NumberField::DefRebounds, player.defRebounds);
+    record.setNumber(NumberField::Fouls, player.fouls);
+    record.setNumber(NumberField::Turnovers, player.turnovers);
+    return buffer;
+}
+
+void writeRecords(const std::filesystem::path& file, const std::vector<RecordBuffer>& records) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(records.size() * kRecordSize);
+    for (const RecordBuffer& record : records)
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    writeFileBytes(file, bytes);
+}
+
+void writeDataFile(const std::filesystem::path& file, const std::vector<PlayerData>& players) {
+    std::vector<RecordBuffer> records;
+    records.push_back(
+        controlRecord(static_cast<std::int16_t>(kFirstPlayerRecord + players.size())));
+    for (const PlayerData& player : players) records.push_back(playerRecord(player));
+    writeRecords(file, records);
+}
+
+std::vector<RecordBuffer> readRecords(const std::filesystem::path& file) {
+    const std::vector<std::uint8_t> bytes = fileBytes(file);
+    std::vector<RecordBuffer> records(bytes.size() / kRecordSize);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kRecordSize), kRecordSize,
+                    records[i].begin());
+    }
+    return records;
+}
+
+}  // namespace bsk::test

@@ -1,0 +1,47 @@
+#pragma once
+// Data files for tests: control records and player records built field by field, written
+// as a whole file, and read back record by record.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/player_record.h"
+
+namespace bsk::test {
+
+struct PlayerData {
+    std::string lastName;
+    std::string firstName;
+    std::string team;
+    std::string comments;
+    std::int16_t games = 0;
+    std::int16_t ftAttempts = 0;
+    std::int16_t ftMade = 0;
+    std::int16_t fgAttempts = 0;
+    std::int16_t fgMade = 0;
+    std::int16_t threeAttempts = 0;
+    std::int16_t threeMade = 0;
+    std::int16_t offRebounds = 0;
+    std::int16_t assists = 0;
+    std::int16_t blocks = 0;
+    std::int16_t steals = 0;
+    std::int16_t defRebounds = 0;
+    std::int16_t fouls = 0;
+    std::int16_t turnovers = 0;
+};
+
+// Record 1 as the program creates it, holding nextRecord.
+RecordBuffer controlRecord(std::int16_t nextRecord);
+// A zero record with the player's fields filled in.
+RecordBuffer playerRecord(const PlayerData& player);
+
+// The file holding exactly these records, one after another.
+void writeRecords(const std::filesystem::path& file, const std::vector<RecordBuffer>& records);
+// A control record with NextRecord 2 + the number of players, then the players.
+void writeDataFile(const std::filesystem::path& file, const std::vector<PlayerData>& players);
+// The whole records of a file (a partial record at the end is left out).
+std::vector<RecordBuffer> readRecords(const std::filesystem::path& file);
+
+}  // namespace bsk::test
