@@ -1,0 +1,84 @@
+// The offensive statistics report: attempts, made counts and success ratios, rebounds and
+// assists per player, and a totals line with the ratios of the sums.
+
+#include <array>
+#include <cstdint>
+
+#include "reports/report_columns.h"
+#include "reports/statistics_reports.h"
+
+namespace bsk {
+
+namespace {
+
+// The eight counts of a line, in print order: three (attempts, made) pairs, then OffRebounds
+// and Assists.
+using OffensiveCounts = std::array<std::int32_t, 8>;
+
+constexpr std::array<NumberField, 8> kOffensiveFields = {
+    NumberField::FTAttempts,  NumberField::FTMade,        NumberField::FGAttempts,
+    NumberField::FGMade,      NumberField::ThreeAttempts, NumberField::ThreeMade,
+    NumberField::OffRebounds, NumberField::Assists,
+};
+
+// The counts in width 3, each (attempts, made) pair followed by its ratio text.
+void writeOffensiveCounts(ReportFile& out, const OffensiveCounts& counts) {
+    std::array<std::string, 3> ratios;
+    for (std::size_t pair = 0; pair < ratios.size(); ++pair) {
+        ratios[pair] = ratioText(Bsktcomm::PERCENT(counts[2 * pair], counts[2 * pair + 1]));
+    }
+    for (std::size_t pair = 0; pair < ratios.size(); ++pair) {
+        out.writeNumber(counts[2 * pair], 3);
+        out.write(' ');
+        out.writeNumber(counts[2 * pair + 1], 3);
+        out.write(' ');
+        out.write(ratios[pair]);
+        out.write(' ');
+    }
+    out.writeNumber(counts[6], 3);
+    out.write(' ');
+    out.writeNumber(counts[7], 3);
+}
+
+class OffensiveReport final : public ReportBody {
+  public:
+    explicit OffensiveReport(Bsktcomm& comm) : comm_(comm) {}
+
+    std::string_view titlePrefix() const override { return "Offensive Statistics for: "; }
+    std::string_view columnLine() const override {
+        return "Last Name          FTA FTM   FT% FGA FGM   FG% 3PA 3PM   3P% REB AST";
+    }
+    std::string_view stepName() const override { return "BsktREP1"; }
+
+    int writePlayer(ReportFile& out, std::int16_t) override {
+        const RecordBuffer& record = comm_.buffer();
+        OffensiveCounts counts{};
+        for (std::size_t index = 0; index < counts.size(); ++index) {
+            counts[index] = recordNumber(record, kOffensiveFields[index]);
+        }
+        writePlayerName(out, record);
+        writeOffensiveCounts(out, counts);
+        out.endLine();
+        for (std::size_t index = 0; index < counts.size(); ++index) totals_[index] += counts[index];
+        return 1;
+    }
+
+    void writeClosing(ReportFile& out) override {
+        writeTotalsLead(out);
+        writeOffensiveCounts(out, totals_);
+        out.endLine();
+    }
+
+  private:
+    Bsktcomm& comm_;
+    OffensiveCounts totals_{};  // 32-bit sums of 16-bit counts: no overflow
+};
+
+}  // namespace
+
+void StatisticsReports::OFFENSIVEREPORT() {
+    OffensiveReport body(comm_);
+    run(body);
+}
+
+}  // namespace bsk
