@@ -1,0 +1,73 @@
+#include "maintenance/add_screen.h"
+
+#include <string>
+
+#include "common/text_format.h"
+#include "screen/keys.h"
+
+namespace bsk {
+
+namespace {
+
+const std::string kAddPrompt = std::string("\x11\xD9") + "=Add,F1=Add another,ESC=Return";
+constexpr std::string_view kAddComplete = "ADD complete.";
+constexpr std::string_view kFileFull = "File full.  No more players can be added.";
+
+}  // namespace
+
+AddScreen::AddScreen(Bsktcomm& comm, PlayerScreen& form) : comm_(comm), form_(form) {}
+
+void AddScreen::startPlayer() {
+    form_.RESETPLAYERSCREEN();
+    pending_ = true;
+    form_.table().setText(player_entry::Id, wholeNumberText(comm_.GETMAX(), 5));
+}
+
+bool AddScreen::writeNewPlayer() {
+    DataFile& file = comm_.file();
+    file.setStatus(file_status::Ok);
+    const std::int16_t record = comm_.GETMAX();
+    // The last record number is the last NextRecord can count up to; a record written there
+    // would leave no NextRecord to advance to.
+    if (record >= kLastPossibleRecord) return false;
+    form_.READPLAYERSCREEN();
+    file.seek(record);
+    file.write();
+    if (file.status() != file_status::Ok) comm_.SHOWFILEERROR(file.status(), "BSKTADD");
+    comm_.BUMPMAX();
+    return true;
+}
+
+void AddScreen::run() {
+    Screen& screen = comm_.screen();
+    screen.CLEARSCREEN();
+    startPlayer();
+    std::int16_t key = 0;
+    do {
+        form_.DRAWPLAYERSCREEN("ADD Screen", kAddPrompt, 3, 11);
+        key = screen.READKEY();
+        switch (key) {
+            case keycode::Enter:
+                if (pending_ && !writeNewPlayer()) {
+                    form_.table().setText(player_entry::Message, kFileFull);
+                    screen.BEEP();
+                    break;
+                }
+                pending_ = false;
+                form_.table().setText(player_entry::Message, kAddComplete);
+                break;
+            case keycode::F1:
+                startPlayer();
+                break;
+            case keycode::Esc:
+                break;
+            default:
+                form_.table().setText(player_entry::Message, kInvalidKeyMessage);
+                screen.BEEP();
+                break;
+        }
+    } while (key != keycode::Esc);
+    screen.CLEARSCREEN();
+}
+
+}  // namespace bsk

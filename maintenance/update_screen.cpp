@@ -1,0 +1,92 @@
+#include "maintenance/update_screen.h"
+
+#include <string>
+
+#include "screen/keys.h"
+
+namespace bsk {
+
+namespace {
+
+const std::string kUpdatePrompt =
+    std::string("\x11\xD9") + "=Update,F2=Update another,F10=Update Next,ESC=Return";
+constexpr std::string_view kVerb = "updated.";
+constexpr std::string_view kUpdateComplete = "Update complete.";
+
+}  // namespace
+
+UpdateScreen::UpdateScreen(Bsktcomm& comm, PlayerScreen& form, IdEntryScreen& idEntry)
+    : comm_(comm), form_(form), idEntry_(idEntry) {}
+
+void UpdateScreen::turnToPlayer(const CountedString<5>& id) {
+    currentId_ = id;
+    comm_.screen().CLEARSCREEN();
+    form_.RESETPLAYERSCREEN();
+    form_.MAPRECORD(currentId_.view());
+    form_.table().setText(player_entry::Id, currentId_.view());
+}
+
+void UpdateScreen::writeForm() {
+    form_.READPLAYERSCREEN();
+    DataFile& file = comm_.file();
+    file.setStatus(file_status::Ok);
+    file.seek(PlayerScreen::recordNumber(currentId_.view()));
+    file.write();
+    if (file.status() != file_status::Ok) comm_.SHOWFILEERROR(file.status(), "BSKTUPD1");
+}
+
+void UpdateScreen::nextPlayer() {
+    const auto next = form_.nextId(currentId_.view());
+    if (!next) {
+        form_.table().setText(player_entry::Message, kEndOfFileMessage);
+        comm_.screen().BEEP();
+        return;
+    }
+    comm_.screen().CLEARSCREEN();
+    currentId_ = *next;
+    form_.MAPRECORD(currentId_.view());
+    form_.table().setText(player_entry::Id, currentId_.view());
+}
+
+void UpdateScreen::run() {
+    Screen& screen = comm_.screen();
+    const CountedString<5> first = idEntry_.run(kVerb);
+    if (first == "ESC") {
+        screen.CLEARSCREEN();
+        return;
+    }
+    turnToPlayer(first);
+    std::int16_t key = 0;
+    do {
+        form_.DRAWPLAYERSCREEN("UPDATE Screen", kUpdatePrompt, 3, 11);
+        key = screen.READKEY();
+        switch (key) {
+            case keycode::Enter:
+                writeForm();
+                form_.MAPRECORD(currentId_.view());
+                form_.table().setText(player_entry::Message, kUpdateComplete);
+                break;
+            case keycode::F2: {
+                const CountedString<5> id = idEntry_.run(kVerb);
+                if (id == "ESC") {
+                    key = keycode::Esc;
+                } else {
+                    turnToPlayer(id);
+                }
+                break;
+            }
+            case keycode::F10:
+                nextPlayer();
+                break;
+            case keycode::Esc:
+                break;
+            default:
+                form_.table().setText(player_entry::Message, kInvalidKeyMessage);
+                screen.BEEP();
+                break;
+        }
+    } while (key != keycode::Esc);
+    screen.CLEARSCREEN();
+}
+
+}  // namespace bsk

@@ -1,0 +1,30 @@
+#pragma once
+// The Update screen: a player chosen by ID is shown on the player statistics form, and Enter
+// writes the overtyped form back over the same record.
+
+#include "common/bsktcomm.h"
+#include "common/id_entry_screen.h"
+#include "maintenance/player_screen.h"
+#include "screen/counted_string.h"
+
+namespace bsk {
+
+class UpdateScreen {
+  public:
+    UpdateScreen(Bsktcomm& comm, PlayerScreen& form, IdEntryScreen& idEntry);
+
+    // Runs the screen until ESC (here or on the ID entry screen); leaves a cleared screen.
+    void run();
+
+  private:
+    void turnToPlayer(const CountedString<5>& id);
+    void writeForm();
+    void nextPlayer();
+
+    Bsktcomm& comm_;
+    PlayerScreen& form_;
+    IdEntryScreen& idEntry_;
+    CountedString<5> currentId_;
+};
+
+}  // namespace bsk
