@@ -1,1 +1,56 @@
-int main() { return 0; }
+// bsktball: season statistics of basketball players in a full-screen terminal program.
+// Command-line arguments are ignored.
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+#include "common/bsktcomm.h"
+#include "common/clock.h"
+#include "screen/terminal_display.h"
+#include "shell/application.h"
+#include "shell/file_error_text.h"
+
+namespace {
+
+constexpr int kExitFileError = 1;
+constexpr int kExitFailure = 2;
+
+// The Application (and with it the data file) is gone before the terminal is restored, so the
+// data file is closed on every path.
+int runProgram(bsk::TerminalDisplay& display) {
+    bsk::SystemClock clock;
+    try {
+        {
+            bsk::Application application(display, clock);
+            application.run();
+        }
+        display.restore();
+        return 0;
+    } catch (const bsk::FileErrorExit& error) {
+        display.restore();
+        std::fputs(bsk::fileErrorText(error.screenText).c_str(), stdout);
+        std::fflush(stdout);
+        return kExitFileError;
+    } catch (const bsk::TerminationRequested& termination) {
+        display.restore();
+        return 128 + termination.signal;
+    } catch (const std::exception& error) {
+        display.restore();
+        std::fprintf(stderr, "bsktball: %s\n", error.what());
+        return kExitFailure;
+    }
+}
+
+}  // namespace
+
+int main() {
+    std::setlocale(LC_ALL, "");
+    try {
+        bsk::TerminalDisplay display;
+        return runProgram(display);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bsktball: %s\n", error.what());
+        return kExitFailure;
+    }
+}

@@ -1,0 +1,107 @@
+#include "shell/main_menu.h"
+
+#include <utility>
+
+#include "common/clock.h"
+#include "common/text_format.h"
+#include "screen/keys.h"
+
+namespace bsk {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// Entries whose texts change while the menu runs.
+constexpr int kDateEntry = 1;
+constexpr int kTimeEntry = 3;
+constexpr int kCountEntry = 12;
+constexpr int kMessageEntry = 13;
+constexpr int kCredit1Entry = 14;
+constexpr int kCredit2Entry = 15;
+
+ScreenTable mainMenuTable() {
+    return ScreenTable{
+        {1, 1, 10, 'N', 'C', "date"sv},
+        {1, 30, 20, 'B', 'C', "B A S K E T B A L L"sv},
+        {1, 70, 10, 'N', 'C', "time"sv},
+        {2, 34, 12, 'N', 'C', "MENU Screen"sv},
+        {5, 10, 40, 'N', 'C', "F1  - ADD a person to the file"sv},
+        {6, 10, 40, 'N', 'C', "F2  - UPDATE a person\"s statistics"sv},
+        {7, 10, 40, 'N', 'C', "F3  - DISPLAY a person\"s statistics"sv},
+        {8, 10, 40, 'N', 'C', "F4  - REPORTS menu"sv},
+        {9, 10, 40, 'N', 'C', "ESC - RETURN to DOS"sv},
+        {12, 1, 60, 'B', 'C', "Press the key associated with the desired function"sv},
+        {14, 1, 45, 'N', 'C', "Number of records currently on file is ====>"sv},
+        {14, 46, 5, 'R', 'C', "     "sv},
+        {22, 1, 75, 'A', 'C', " "sv},
+        {23, 20, 40, 'R', 'C', " "sv},
+        {24, 20, 40, 'R', 'C', " "sv},
+    };
+}
+
+void runAction(const std::function<void()>& action) {
+    if (action) action();
+}
+
+}  // namespace
+
+MainMenu::MainMenu(Bsktcomm& comm, MainMenuActions actions)
+    : comm_(comm), actions_(std::move(actions)), table_(mainMenuTable()) {}
+
+void MainMenu::run() {
+    Screen& screen = comm_.screen();
+    std::int16_t key = 0;
+    do {
+        drawPass();
+        key = screen.READKEY();
+        act(key);
+    } while (key != keycode::Esc);
+    screen.CLEARSCREEN();
+    comm_.file().close();
+}
+
+void MainMenu::drawPass() {
+    Screen& screen = comm_.screen();
+    screen.CLEARSCREEN();
+    table_.setText(kCredit1Entry, kCreditLine1);
+    table_.setText(kCredit2Entry, kCreditLine2);
+    const DateTime now = comm_.clock().now();
+    table_.setText(kDateEntry, dateText(now));
+    table_.setText(kTimeEntry, timeText(now));
+    const long players = static_cast<long>(comm_.GETMAX()) - 2;
+    table_.setText(kCountEntry, wholeNumberText(players, 5));
+    screen.showEntries(table_);
+    screen.REFRESHSCREEN();
+    screen.SETCURSOR(23, 2);
+    // The message stays on the display until the next pass redraws the menu.
+    table_.setText(kMessageEntry, " ");
+}
+
+void MainMenu::act(std::int16_t key) {
+    switch (key) {
+        case keycode::F1:
+            runAction(actions_.addPlayer);
+            break;
+        case keycode::F2:
+            runAction(actions_.updatePlayer);
+            break;
+        case keycode::F3:
+            runAction(actions_.displayPlayer);
+            break;
+        case keycode::F4:
+            runAction(actions_.reportsMenu);
+            // Back at the first record with the end-of-file condition cleared; the status
+            // is not examined.
+            comm_.file().reset();
+            break;
+        case keycode::Esc:
+            break;
+        default:
+            table_.setText(kMessageEntry, kInvalidKey);
+            comm_.screen().BEEP();
+            break;
+    }
+}
+
+}  // namespace bsk
