@@ -249,9 +249,9 @@ void DataFile::write() {
             if (done == 0) {
                 status_ = statusForErrno(error);
             } else {
-                // Part of the record is stored.
-                status_ = (error == ENOSPC || error == EDQUOT) ? file_status::NoRoom
-                                                               : file_status::IllegalBlock;
+                // Part of the record is stored: no room when the disk or a limit is full.
+                status_ = statusForErrno(error) == file_status::NoRoom ? file_status::NoRoom
+                                                                       : file_status::IllegalBlock;
             }
             return;
         }

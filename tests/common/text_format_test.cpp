@@ -1,0 +1,144 @@
+#include "common/text_format.h"
+
+#include <gtest/gtest.h>
+
+#include "common/clock.h"
+
+namespace bsk {
+namespace {
+
+TEST(WholeNumberText, RightAlignedAndGrowsWhenLonger) {
+    struct Case {
+        long value;
+        int width;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 5, "    0"},     {7, 5, "    7"},       {-12, 5, "  -12"},
+        {32767, 5, "32767"}, {-32767, 5, "-32767"}, {123456, 3, "123456"},
+        {42, 0, "42"},       {-1, 2, "-1"},         {100000, 7, " 100000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wholeNumberText(c.value, c.width), c.text) << c.value << " in " << c.width;
+    }
+}
+
+TEST(RealText, SevenDigitsThenDecimalRoundingHalvesAwayFromZero) {
+    struct Case {
+        float value;
+        int decimals;
+        int width;
+        const char* text;
+    };
+    const Case cases[] = {
+        {47.0f / 20.0f, 1, 0, "2.4"},  // 2.3499999 in binary, 2.350000 to seven digits
+        {7.75f, 1, 0, "7.8"},
+        {2.25f, 1, 0, "2.3"},
+        {-2.25f, 1, 0, "-2.3"},
+        {0.0625f, 3, 0, "0.063"},
+        {12345.678f, 3, 0, "12345.680"},  // later digit positions print as 0
+        {0.5f, 3, 0, "0.500"},
+        {1.0f / 3.0f, 3, 0, "0.333"},
+        {2.0f / 3.0f, 3, 0, "0.667"},
+        {99.95f, 1, 0, "100.0"},  // 99.9499969 exactly, 99.95000 to seven digits
+        {0.9996f, 3, 0, "1.000"},
+        {0.0f, 1, 7, "    0.0"},
+        {0.0f, 3, 0, "0.000"},
+        {-0.04f, 1, 0, "0.0"},  // rounds to zero: no sign
+        {-0.05f, 1, 0, "-0.1"},
+        {-0.5f, 3, 7, " -0.500"},
+        {7.75f, 1, 7, "    7.8"},
+        {1234567.0f, 3, 7, "1234567.000"},
+        {123456789.0f, 1, 0, "123456800.0"},
+        {1.0e10f, 1, 0, "10000000000.0"},
+        {2.5f, 0, 3, "  3"},
+        {32767.0f, 1, 7, "32767.0"},
+        {0.001f, 1, 0, "0.0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(realText(c.value, c.decimals, c.width), c.text)
+            << c.value << " with " << c.decimals << " decimals";
+    }
+}
+
+TEST(TextToWholeNumber, DecodesTheNumberConvention) {
+    struct Case {
+        const char* text;
+        std::optional<std::int16_t> value;
+    };
+    const std::optional<std::int16_t> fails;
+    const Case cases[] = {
+        {"", fails},
+        {"   ", 0},
+        {"+", 0},
+        {" - ", 0},
+        {"5", 5},
+        {"  42  ", 42},
+        {"-17", -17},
+        {"+5", 5},
+        {"007", 7},
+        {"+ 5", fails},
+        {"- 5", fails},
+        {"1 2", fails},
+        {"1.0", fails},
+        {"12a", fails},
+        {"--5", fails},
+        {"5-", fails},
+        {"16#FF", 255},
+        {"16#ff", 255},
+        {"-16#fF", -255},
+        {" 2#101 ", 5},
+        {"36#zz", 1295},
+        {"36#ZZ", 1295},
+        {"8#17", 15},
+        {"1#0", fails},
+        {"0#0", fails},
+        {"37#0", fails},
+        {"2#102", fails},
+        {"10#A", fails},
+        {"16#G", fails},
+        {"16#", fails},
+        {"#5", fails},
+        {"16 #F", fails},
+        {"16#F F", fails},
+        {"32767", 32767},
+        {"-32767", -32767},
+        {"32768", fails},
+        {"-32768", fails},
+        {"16#7FFF", 32767},
+        {"16#8000", fails},
+        {"99999999999999999999", fails},
+        {"36#zzzzzzzzzzzzzz", fails},
+        {"99999999999#1", fails},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textToWholeNumber(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(ClockTexts, TwoDigitFieldsAndTwoBlanks) {
+    struct Case {
+        DateTime moment;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {{2024, 3, 7, 14, 5, 9}, "03-07-24  ", "14:05:09  "},
+        {{1999, 12, 31, 23, 59, 59}, "12-31-99  ", "23:59:59  "},
+        {{2000, 1, 1, 0, 0, 0}, "01-01-00  ", "00:00:00  "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dateText(c.moment), c.date);
+        EXPECT_EQ(timeText(c.moment), c.time);
+    }
+}
+
+TEST(ClockTexts, SystemClockGivesAPlausibleLocalTime) {
+    const DateTime now = SystemClock().now();
+    EXPECT_GE(now.year, 2020);
+    EXPECT_EQ(dateText(now).size(), 10u);
+    EXPECT_EQ(timeText(now).size(), 10u);
+}
+
+}  // namespace
+}  // namespace bsk
