@@ -44,6 +44,9 @@ public:
     void formFeed();  // 0x0C
     bool lineOpen() const { return lineOpen_; }
     void close();  // flushes and closes; throws ReportOutputError
+    // Drops what is pending and releases the destination without reporting failures (a run
+    // that failed on its output).
+    void discard() noexcept;
     bool isOpen() const { return sink_ != nullptr; }
 
 private:

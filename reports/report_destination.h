@@ -1,0 +1,33 @@
+#pragma once
+// The sink behind a report destination text: the print spooler for the printer names, nothing
+// for NUL, and a file for anything else.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/data_file.h"
+#include "reports/report_output.h"
+
+namespace bsk {
+
+enum class DestinationKind { Spooler, Discard, File };
+
+// PRN, LPT1, LPT2, LPT3 (any case, with or without the colon) go to the spooler; NUL and NUL:
+// discard; anything else is a file path. The text has its trailing blanks removed already.
+DestinationKind destinationKind(std::string_view destination);
+
+// The destination text without its trailing blanks.
+std::string_view withoutTrailingBlanks(std::string_view text);
+
+// Opens the sink for a destination (trailing blanks removed here). A file destination that is
+// the data file itself is refused before anything is opened. Throws ReportOutputError.
+std::unique_ptr<ReportSink> openReportDestination(std::string_view destination,
+                                                  const DataFile& dataFile);
+
+// A failure message of at most 75 characters (the width of the menus' message line):
+// before + destination + after, the destination cut when the whole would be longer.
+std::string destinationMessage(std::string_view before, std::string_view destination,
+                               std::string_view after);
+
+}  // namespace bsk

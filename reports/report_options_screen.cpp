@@ -1,0 +1,69 @@
+#include "reports/report_options_screen.h"
+
+#include <string>
+
+#include "common/clock.h"
+#include "screen/keys.h"
+
+namespace bsk {
+
+using namespace std::string_view_literals;
+
+namespace {
+
+constexpr int kDateEntry = 1;
+constexpr int kTimeEntry = 3;
+constexpr int kMessageEntry = 9;
+constexpr std::uint8_t kTeamRow = 10;
+constexpr std::uint8_t kDestinationRow = 12;
+constexpr std::uint8_t kFieldColumn = 46;  // the start marker; typing starts one cell right
+constexpr int kFieldCells = 20;
+
+const std::string kBlankField(kFieldCells, ' ');
+const std::string kAllTyped = "ALL" + std::string(kFieldCells - 3, ' ');
+
+}  // namespace
+
+ReportOptionsScreen::ReportOptionsScreen(Bsktcomm& comm, ReportPrinter& printer)
+    : comm_(comm),
+      printer_(printer),
+      table_{
+          {1, 1, 10, 'N', 'C', "date"sv},
+          {1, 30, 20, 'B', 'C', "B A S K E T B A L L"sv},
+          {1, 70, 10, 'N', 'C', "time"sv},
+          {2, 29, 22, 'B', 'C', "Team Selection Screen"sv},
+          {10, 1, 45, 'N', 'C', "Select Desired Team.      ==================>"sv},
+          {10, 46, 22, 'N', 'V', "ALL "sv},
+          {12, 1, 45, 'N', 'C', "Enter print destination.  ==================>"sv},
+          {12, 46, 22, 'N', 'V', "PRN:"sv},
+          {23, 1, 80, 'A', 'C', " "sv},
+          {24, 1, 78, 'R', 'C', "\x11\xD9=To continue, ESC=RETURN"sv},
+      } {}
+
+void ReportOptionsScreen::REPORTOPTIONS() {
+    Screen& screen = comm_.screen();
+    const DateTime now = comm_.clock().now();
+    table_.setText(kDateEntry, dateText(now));
+    table_.setText(kTimeEntry, timeText(now));
+    screen.CLEARSCREEN();
+    for (;;) {
+        screen.showEntries(table_);
+        screen.REFRESHSCREEN();
+        screen.SETCURSOR(kTeamRow, kFieldColumn + 1);
+        table_.setText(kMessageEntry, " ");
+        if (screen.READKEY() == keycode::Enter) {
+            // "ALL" means every player only when it stands alone from the field's first cell.
+            std::string team = screen.READFIELD(kTeamRow, kFieldColumn, kFieldCells);
+            if (team == kBlankField || team == kAllTyped) team = "ALL";
+            printer_.TeamSelection = team;
+            std::string destination = screen.READFIELD(kDestinationRow, kFieldColumn, kFieldCells);
+            if (destination == kBlankField) destination = "PRN:";
+            printer_.PrintDestination = destination;
+            return;
+        }
+        table_.setText(kMessageEntry, "Invalid key.  Please try again.");
+        screen.BEEP();
+    }
+}
+
+}  // namespace bsk

@@ -1,0 +1,153 @@
+#include "reports/report_output.h"
+
+#include "common/clock.h"
+#include "common/text_format.h"
+#include "reports/report_destination.h"
+
+namespace bsk {
+
+namespace {
+
+// Bytes are handed to the sink in chunks of this size, so a report of thousands of lines
+// costs a handful of system calls.
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+constexpr std::int16_t kHeaderLines = 6;
+constexpr std::int16_t kPageLimit = 55;
+
+constexpr std::string_view kTitle = "               C O U R T T A L L Y : Basketball            ";
+constexpr std::string_view kPageText = "Page ";
+constexpr std::string_view kCreditIndent = "          ";
+constexpr std::string_view kCredit = "Season statistics for basketball players ";
+static_assert(kTitle.size() == 59);
+static_assert(kCredit.size() == 41);
+
+}  // namespace
+
+// ReportFile -------------------------------------------------------------------------------
+
+void ReportFile::open(std::string_view destination, const DataFile& dataFile) {
+    discard();
+    sink_ = openReportDestination(destination, dataFile);
+    pending_.reserve(kChunkSize + 256);
+}
+
+void ReportFile::write(std::string_view text) {
+    if (!sink_) return;
+    pending_.append(text);
+    if (!text.empty()) lineOpen_ = true;
+    if (pending_.size() >= kChunkSize) flush();
+}
+
+void ReportFile::write(char character) {
+    write(std::string_view(&character, 1));
+}
+
+void ReportFile::writeInWidth(std::string_view text, int width) {
+    if (!sink_ || width <= 0) return;
+    const auto fieldWidth = static_cast<std::size_t>(width);
+    if (text.size() < fieldWidth) pending_.append(fieldWidth - text.size(), ' ');
+    write(text.substr(0, fieldWidth));
+    lineOpen_ = true;
+}
+
+void ReportFile::writeNumber(long value, int width) {
+    write(wholeNumberText(value, width));
+}
+
+void ReportFile::endLine() {
+    write("\r\n");
+    lineOpen_ = false;
+}
+
+void ReportFile::formFeed() {
+    write('\x0C');
+    lineOpen_ = false;
+}
+
+void ReportFile::flush() {
+    if (!sink_ || pending_.empty()) return;
+    sink_->write(pending_);
+    pending_.clear();
+}
+
+void ReportFile::close() {
+    if (!sink_) return;
+    try {
+        flush();
+        sink_->close();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    sink_.reset();
+    lineOpen_ = false;
+}
+
+void ReportFile::discard() noexcept {
+    pending_.clear();
+    sink_.reset();  // the sink releases what it holds without reporting
+    lineOpen_ = false;
+}
+
+// ReportPrinter ----------------------------------------------------------------------------
+
+ReportPrinter::ReportPrinter(Bsktcomm& comm) : comm_(comm) {}
+
+void ReportPrinter::STARTPRINT() {
+    Screen& screen = comm_.screen();
+    screen.CLEARSCREEN();
+    screen.SHOWFIELD(12, 35, 10, 'R', kConstantKind, "Printing..");
+    screen.REFRESHSCREEN();
+    screen.present();
+    PageNumber = 0;
+    HeaderDate = dateText(comm_.clock().now());
+    ReportFile_.open(PrintDestination.view(), comm_.file());
+    PAGEHEADER();
+}
+
+void ReportPrinter::PAGEHEADER() {
+    if (PageNumber > 0) {
+        if (ReportFile_.lineOpen()) ReportFile_.endLine();
+        ReportFile_.formFeed();
+    }
+    LineCount = kHeaderLines;
+    ++PageNumber;
+    ReportFile_.write(HeaderDate.view());
+    ReportFile_.write(kTitle);
+    ReportFile_.write(kPageText);
+    ReportFile_.writeNumber(PageNumber, 2);
+    ReportFile_.endLine();
+    ReportFile_.write(kCreditIndent);
+    ReportFile_.write(kCredit);
+    ReportFile_.endLine();
+    ReportFile_.endLine();
+    ReportFile_.write(TitleLine.view());
+    ReportFile_.endLine();
+    ReportFile_.write(GapLine.view());
+    ReportFile_.endLine();
+    ReportFile_.write(ColumnLine.view());
+    ReportFile_.endLine();
+}
+
+void ReportPrinter::ENDPRINT() {
+    comm_.screen().CLEARSCREEN();
+    if (ReportFile_.lineOpen()) ReportFile_.endLine();
+    ReportFile_.formFeed();
+    ReportFile_.close();
+}
+
+void ReportPrinter::countLines(int lines) {
+    LineCount = static_cast<std::int16_t>(LineCount + lines);
+    if (LineCount > kPageLimit) PAGEHEADER();
+}
+
+void ReportPrinter::abandon() noexcept {
+    ReportFile_.discard();
+}
+
+bool ReportPrinter::selects(std::string_view team) const {
+    return TeamSelection == "ALL" || TeamSelection.view() == team;
+}
+
+}  // namespace bsk
