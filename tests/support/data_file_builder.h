@@ -12,10 +12,10 @@
 namespace bsk::test {
 
 struct PlayerData {
-    std::string lastName;
-    std::string firstName;
-    std::string team;
-    std::string comments;
+    std::string lastName{};
+    std::string firstName{};
+    std::string team{};
+    std::string comments{};
     std::int16_t games = 0;
     std::int16_t ftAttempts = 0;
     std::int16_t ftMade = 0;
