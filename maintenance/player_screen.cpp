@@ -206,6 +206,14 @@ void PlayerScreen::MAPRECORD(std::string_view idText) {
     auto average = [&](std::int32_t count) {
         return realText(comm_.AVERAGE(count), kAverageDecimals, kRealWidth);
     };
+    // A computed value longer than its entry is shown in full: the entry widens into the
+    // blank columns beside it, and stays wide until the form is reset, so that a shorter
+    // value later blanks what a longer one left.
+    auto computed = [&](int entry, const std::string& text) {
+        ScreenField& field = table_.entry(entry);
+        field.text = text;
+        if (text.size() > field.width) field.width = static_cast<std::uint8_t>(text.size());
+    };
 
     for (const InputArea& area : kInputAreas) {
         if (const auto* text = std::get_if<TextField>(&area.field)) {
@@ -216,7 +224,7 @@ void PlayerScreen::MAPRECORD(std::string_view idText) {
     for (const CountAverage& item : kCountsWithAverages) {
         const std::int16_t count = record.number(item.field);
         table_.setText(item.countEntry, whole(count));
-        table_.setText(item.averageEntry, average(count));
+        computed(item.averageEntry, average(count));
     }
     // Sums in 32 bits: the stored counts reach 32767, their points and totals do not fit 16.
     std::int32_t totalPoints = 0;
@@ -226,16 +234,16 @@ void PlayerScreen::MAPRECORD(std::string_view idText) {
         const std::int32_t points = std::int32_t{made} * shot.pointsEach;
         totalPoints += points;
         table_.setText(shot.attemptsEntry, whole(attempts));
-        table_.setText(shot.pointsEntry, whole(points));
-        table_.setText(shot.ratioEntry,
-                       realText(Bsktcomm::PERCENT(attempts, made), kRatioDecimals, kRealWidth));
+        computed(shot.pointsEntry, whole(points));
+        computed(shot.ratioEntry,
+                 realText(Bsktcomm::PERCENT(attempts, made), kRatioDecimals, kRealWidth));
     }
     const std::int32_t totalRebounds = std::int32_t{record.number(NumberField::OffRebounds)} +
                                        record.number(NumberField::DefRebounds);
-    table_.setText(59, whole(totalRebounds));
-    table_.setText(60, average(totalRebounds));
-    table_.setText(62, whole(totalPoints));
-    table_.setText(63, average(totalPoints));
+    computed(59, whole(totalRebounds));
+    computed(60, average(totalRebounds));
+    computed(62, whole(totalPoints));
+    computed(63, average(totalPoints));
 }
 
 void PlayerScreen::READPLAYERSCREEN() {
