@@ -26,8 +26,8 @@ std::string averageText(float average) {
 
 std::string totalAverageText(std::int32_t total, std::int32_t gamesTotal) {
     if (gamesTotal <= 0) return std::string(kNoFit);
-    // The quotient rounded once to single precision, as AVERAGE stores it.
-    return averageText(static_cast<float>(static_cast<double>(total) / gamesTotal));
+    // A single-precision quotient, as AVERAGE forms it for one player.
+    return averageText(static_cast<float>(total) / static_cast<float>(gamesTotal));
 }
 
 void writePlayerName(ReportFile& out, const RecordBuffer& record) {
