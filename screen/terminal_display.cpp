@@ -1,0 +1,326 @@
+#define NCURSES_WIDECHAR 1
+#include "screen/terminal_display.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "screen/cp437.h"
+#include "screen/terminal_attributes.h"
+#include "screen/terminal_keys.h"
+
+namespace bsk {
+
+namespace {
+
+constexpr int kKeyWaitMilliseconds = 200;  // how often a wait for a key looks at the signals
+constexpr int kEscapeDelayMilliseconds = 25;
+constexpr std::string_view kTooSmallNotice = "Please make the window at least 80 x 25.";
+constexpr std::array<int, 3> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT};
+// xterm's Ctrl-End sequences, for terminal entries that do not list the key.
+constexpr std::array<const char*, 2> kCtrlEndSequences = {"\033[1;5F", "\033[4;5~"};
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+extern "C" void noteTerminationSignal(int signal) {
+    pendingSignal = signal;
+}
+
+bool environmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// The glyphs are sent as UTF-8: a locale of another character set is widened to C.UTF-8 for
+// the character type only.
+void setCharacterLocale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+// Everything the back end keeps besides the cells.
+struct TerminalState {
+    SCREEN* screen = nullptr;
+    bool ended = false;
+    TerminalColours colours = TerminalColours::None;
+    KeyDecodingContext keyContext;
+    std::deque<std::uint8_t> queuedCodes;
+
+    // What stdscr holds of the cells, to send only the cells that change.
+    CellBuffer drawn{};
+    bool redrawAll = true;
+    bool tooSmall = false;
+
+    // Curses attribute and colour pair of each PC attribute, worked out when first drawn.
+    struct Rendition {
+        bool known = false;
+        attr_t attributes = A_NORMAL;
+        short pair = 0;
+        bool invisible = false;
+    };
+    std::array<Rendition, 256> renditions{};
+    std::array<short, 256> pairOfColours{};  // by foreground * 16 + background
+    short nextPair = 1;
+
+    std::array<struct sigaction, kTerminationSignals.size()> previousActions{};
+    bool handlersInstalled = false;
+};
+
+struct TerminalDisplay::State : TerminalState {};
+
+namespace {
+
+using State = TerminalState;
+
+void installSignalHandlers(State& state) {
+    pendingSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = noteTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a wait for a key wakes up
+    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+        sigaction(kTerminationSignals[i], &action, &state.previousActions[i]);
+    }
+    state.handlersInstalled = true;
+}
+
+void restoreSignalHandlers(State& state) {
+    if (!state.handlersInstalled) return;
+    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+        sigaction(kTerminationSignals[i], &state.previousActions[i], nullptr);
+    }
+    state.handlersInstalled = false;
+}
+
+void throwIfSignalled() {
+    if (const int signal = pendingSignal; signal != 0) throw TerminationRequested{signal};
+}
+
+short colourPair(State& state, int foreground, int background) {
+    short& pair = state.pairOfColours[static_cast<std::size_t>(foreground * 16 + background)];
+    if (pair == 0 && state.nextPair < COLOR_PAIRS) {
+        if (init_pair(state.nextPair, static_cast<short>(foreground),
+                      static_cast<short>(background)) == OK) {
+            pair = state.nextPair++;
+        }
+    }
+    return pair;
+}
+
+const State::Rendition& renditionOf(State& state, std::uint8_t attribute) {
+    State::Rendition& rendition = state.renditions[attribute];
+    if (rendition.known) return rendition;
+    const TerminalStyle style = terminalStyle(attribute, state.colours);
+    rendition.attributes = A_NORMAL;
+    if (style.bold) rendition.attributes |= A_BOLD;
+    if (style.blink) rendition.attributes |= A_BLINK;
+    if (style.reverse) rendition.attributes |= A_REVERSE;
+    if (style.underline) rendition.attributes |= A_UNDERLINE;
+    if (style.foreground >= 0)
+        rendition.pair = colourPair(state, style.foreground, style.background);
+    rendition.invisible = style.invisible;
+    rendition.known = true;
+    return rendition;
+}
+
+void drawCell(State& state, int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    const State::Rendition& rendition = renditionOf(state, attribute);
+    const wchar_t glyph[2] = {
+        rendition.invisible ? L' ' : static_cast<wchar_t>(cp437::toUnicode(character)), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, glyph, rendition.attributes, rendition.pair, nullptr);
+    // The string form does not advance the cursor, so the last cell of the window is safe.
+    mvwadd_wchnstr(stdscr, row, column, &cell, 1);
+}
+
+bool windowTooSmall() {
+    return LINES < kScreenRows || COLS < kScreenColumns;
+}
+
+void showTooSmallNotice() {
+    werase(stdscr);
+    wattrset(stdscr, A_NORMAL);
+    mvwaddnstr(stdscr, 0, 0, kTooSmallNotice.data(), static_cast<int>(kTooSmallNotice.size()));
+    clearok(curscr, TRUE);
+    wrefresh(stdscr);
+}
+
+std::vector<int> ctrlEndKeyCodes() {
+    std::vector<int> codes;
+    char* const ownSequence = tigetstr(const_cast<char*>("kEND5"));
+    if (ownSequence != nullptr && ownSequence != reinterpret_cast<char*>(-1) &&
+        *ownSequence != '\0') {
+        if (const int code = key_defined(ownSequence); code > 0) codes.push_back(code);
+    }
+    for (const char* sequence : kCtrlEndSequences) {
+        const int code = key_defined(sequence);
+        if (code > 0) {
+            codes.push_back(code);
+            continue;
+        }
+        if (code < 0) continue;  // a prefix of another key's sequence
+        int newCode = codes.empty() ? 0 : codes.front();
+        if (newCode == 0) {
+            // A key code that no sequence is bound to.
+            newCode = KEY_MAX + 1;
+            while (char* bound = keybound(newCode, 0)) {
+                std::free(bound);
+                ++newCode;
+            }
+        }
+        if (define_key(sequence, newCode) == OK) codes.push_back(newCode);
+    }
+    return codes;
+}
+
+bool inputGone() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+std::optional<CursesInput> readInput(int timeoutMilliseconds) {
+    wtimeout(stdscr, timeoutMilliseconds);
+    wint_t value = 0;
+    const int result = wget_wch(stdscr, &value);
+    if (result == ERR) return std::nullopt;
+    return CursesInput{result == KEY_CODE_YES, static_cast<std::uint32_t>(value)};
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay() : state_(std::make_unique<State>()) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        throw std::runtime_error("bsktball needs a terminal: its input and output must be one");
+    }
+    setCharacterLocale();
+    state_->screen = newterm(nullptr, stdout, stdin);
+    if (state_->screen == nullptr) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot use the terminal type \"") +
+                                 (term != nullptr ? term : "") + "\"");
+    }
+    raw();  // no signals or flow control from keys
+    noecho();
+    nonl();  // Enter arrives as 13, Ctrl-J as 10
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscapeDelayMilliseconds);
+    curs_set(1);
+
+    // COLORS is known once the colours are started.
+    if (has_colors() && !environmentSet("NO_COLOR") && start_color() == OK && COLORS >= 8) {
+        state_->colours = COLORS >= 16 ? TerminalColours::Sixteen : TerminalColours::Eight;
+    } else {
+        setCurrentMode(kMonochromeMode);
+    }
+
+    const char erase = erasechar();
+    if (erase != 0 && erase != ERR) {
+        state_->keyContext.eraseCharacter = static_cast<unsigned char>(erase);
+    }
+    state_->keyContext.ctrlEndKeyCodes = ctrlEndKeyCodes();
+    // Curses has its own handlers for these; the program's end goes through main instead.
+    installSignalHandlers(*state_);
+    state_->tooSmall = windowTooSmall();
+}
+
+TerminalDisplay::~TerminalDisplay() {
+    restore();
+}
+
+std::uint8_t TerminalDisplay::videoMode() const {
+    return state_->colours == TerminalColours::None ? kMonochromeMode : currentMode();
+}
+
+void TerminalDisplay::bell() {
+    if (!state_->ended) beep();
+}
+
+void TerminalDisplay::present() {
+    State& state = *state_;
+    if (state.ended) return;
+    if (state.tooSmall) {
+        showTooSmallNotice();
+        return;
+    }
+    const CellBuffer& current = cells();
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const auto at = static_cast<std::size_t>(2 * cell);
+        if (!state.redrawAll && current[at] == state.drawn[at] &&
+            current[at + 1] == state.drawn[at + 1]) {
+            continue;
+        }
+        drawCell(state, cell / kScreenColumns, cell % kScreenColumns, current[at], current[at + 1]);
+    }
+    state.drawn = current;
+    state.redrawAll = false;
+    const CursorPosition position = cursor();
+    wmove(stdscr, position.row, position.column);
+    wrefresh(stdscr);
+}
+
+std::uint8_t TerminalDisplay::readKeyCode() {
+    State& state = *state_;
+    if (state.ended) throw std::logic_error("key read after the terminal was restored");
+    throwIfSignalled();
+    if (state.queuedCodes.empty()) present();
+    const ReadAtOnce readAtOnce = [] { return readInput(0); };
+    while (state.queuedCodes.empty() || state.tooSmall) {
+        throwIfSignalled();
+        const std::optional<CursesInput> input = readInput(kKeyWaitMilliseconds);
+        if (!input) {
+            if (inputGone()) throw TerminationRequested{SIGHUP};
+            continue;
+        }
+        if (input->isKeyCode && input->value == KEY_RESIZE) {
+            const bool wasTooSmall = state.tooSmall;
+            state.tooSmall = windowTooSmall();
+            if (state.tooSmall) {
+                showTooSmallNotice();
+            } else if (wasTooSmall) {
+                // The whole screen again, from the cells.
+                werase(stdscr);
+                clearok(curscr, TRUE);
+                state.redrawAll = true;
+                present();
+            }
+            continue;
+        }
+        const DosCodes codes = decodeKey(*input, state.keyContext, readAtOnce);
+        if (codes.empty()) {
+            beep();
+            continue;
+        }
+        // Keys typed while the screen cannot be seen wait until it is shown again.
+        state.queuedCodes.insert(state.queuedCodes.end(), codes.begin(), codes.end());
+    }
+    const std::uint8_t code = state.queuedCodes.front();
+    state.queuedCodes.pop_front();
+    return code;
+}
+
+void TerminalDisplay::restore() {
+    State& state = *state_;
+    if (state.ended) return;
+    present();
+    endwin();
+    delscreen(state.screen);
+    state.screen = nullptr;
+    state.ended = true;
+    restoreSignalHandlers(state);
+}
+
+}  // namespace bsk
