@@ -12,6 +12,21 @@ std::string TestEnv::row(int number) const {
     return text;
 }
 
+std::string composedRow(std::initializer_list<std::pair<int, std::string_view>> pieces) {
+    std::string text(kScreenColumns, ' ');
+    for (const auto& [column, piece] : pieces) {
+        text.replace(static_cast<std::size_t>(column - 1), piece.size(), piece);
+    }
+    text.resize(kScreenColumns);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string headingRow(const DateTime& moment) {
+    return composedRow(
+        {{1, dateText(moment)}, {30, "B A S K E T B A L L"}, {70, timeText(moment)}});
+}
+
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());

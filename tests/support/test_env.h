@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/bsktcomm.h"
@@ -32,6 +35,12 @@ struct TestEnv {
     // A row of the display (1-based) with trailing blanks removed.
     std::string row(int number) const;
 };
+
+// An 80-column row built from texts placed at 1-based columns, trailing blanks removed (as
+// TestEnv::row and Screen::shadowRowText give rows).
+std::string composedRow(std::initializer_list<std::pair<int, std::string_view>> pieces);
+// Row 1 of every menu and form at the moment: date, heading, time.
+std::string headingRow(const DateTime& moment = kTestMoment);
 
 // Whole-file access for checking bytes on disk.
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
