@@ -6,6 +6,15 @@
 
 #include "common/bsktcomm.h"
 #include "common/clock.h"
+#include "common/id_entry_screen.h"
+#include "maintenance/add_screen.h"
+#include "maintenance/display_screen.h"
+#include "maintenance/player_screen.h"
+#include "maintenance/update_screen.h"
+#include "reports/report_options_screen.h"
+#include "reports/report_output.h"
+#include "reports/reports_menu.h"
+#include "reports/statistics_reports.h"
 #include "screen/display.h"
 #include "screen/screen.h"
 #include "shell/main_menu.h"
@@ -30,8 +39,15 @@ class Application {
     // Members are constructed in this order, which is the modules' initialisation order.
     Screen screen_;
     Bsktcomm bsktcomm_;
-    // The maintenance screens (bsktadd, bsktupd, bsktdis) and the reports (bsktreps) follow
-    // here, each constructed with the modules it uses.
+    IdEntryScreen idEntry_;
+    PlayerScreen playerForm_;  // the form that bsktadd, bsktupd and bsktdis share
+    AddScreen bsktadd_;
+    UpdateScreen bsktupd_;
+    DisplayScreen bsktdis_;
+    ReportPrinter bsktreps_;  // the reports' shared state: ReportFile and the page state
+    ReportOptionsScreen reportOptions_;
+    StatisticsReports reports_;
+    ReportsMenu reportsMenu_;
     MainMenu menu_;
 };
 
