@@ -1,0 +1,310 @@
+#include "tmux_session.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace bsk::e2e {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval = 20ms;
+constexpr const char* kSessionName = "bsktball";
+constexpr const char* kFixedTime = "2026-03-14 09:26:53";
+
+// The environment of every command: ours, with a UTF-8 locale, without the variable that makes
+// tmux refuse to start inside another tmux, and without NO_COLOR (tests ask for it).
+std::vector<std::string> commandEnvironment() {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.starts_with("TMUX=") || text.starts_with("LC_ALL=") ||
+            text.starts_with("NO_COLOR=")) {
+            continue;
+        }
+        result.emplace_back(text);
+    }
+    result.emplace_back("LC_ALL=C.UTF-8");
+    return result;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> result;
+    for (std::string& text : texts) result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+bool onPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");
+    std::string directory;
+    while (std::getline(directories, directory, ':')) {
+        if (directory.empty()) directory = ".";
+        if (access((std::filesystem::path(directory) / tool).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+std::string uniqueSocketName() {
+    static std::atomic<int> counter{0};
+    std::random_device random;
+    std::ostringstream name;
+    name << "bsktball-e2e-" << getpid() << '-' << counter++ << '-' << std::hex << random();
+    return name.str();
+}
+
+// Single quotes for the fixed start command; the paths come from the build and mkdtemp.
+std::string quoted(const std::string& text) {
+    if (text.find('\'') != std::string::npos) {
+        throw std::runtime_error("path with a quote cannot be used: " + text);
+    }
+    return "'" + text + "'";
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> result;
+    std::stringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) result.push_back(line);
+    return result;
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    std::vector<std::string> argumentTexts = arguments;
+    std::vector<std::string> environment = commandEnvironment();
+    std::vector<char*> argv = pointers(argumentTexts);
+    std::vector<char*> envp = pointers(environment);
+    pid_t child = 0;
+    const int spawnError =
+        posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawnError != 0) {
+        close(pipeEnds[0]);
+        throw std::runtime_error("cannot start " + arguments.front() + ": " +
+                                 std::strerror(spawnError));
+    }
+
+    CommandResult result;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+        if (got > 0) {
+            result.output.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+void requireTools() {
+    for (const char* tool : {"tmux", "faketime"}) {
+        if (!onPath(tool)) {
+            throw std::runtime_error(std::string(tool) +
+                                     " is not installed; the end-to-end tests need it "
+                                     "(scripts/test.sh installs it)");
+        }
+    }
+}
+
+TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSize size,
+                         const std::vector<std::string>& environment)
+    : startDirectory_(startDirectory), socket_(uniqueSocketName()) {
+    requireTools();
+    const std::filesystem::path config = work_ / "tmux.conf";
+    {
+        std::ofstream out(config);
+        // The pane stays after the program ends, so its last screen can be read; no status
+        // line, so the pane is the whole window.
+        out << "set -g remain-on-exit on\n"
+               "set -g status off\n"
+               "set -g default-shell /bin/sh\n";
+        if (!out) throw std::runtime_error("cannot write " + config.string());
+    }
+    const std::string exitFile = (work_ / "exit-status").string();
+    const std::string command = "FAKETIME_DONT_FAKE_MONOTONIC=1 faketime '" +
+                                std::string(kFixedTime) + "' " + quoted(BSKTBALL_BINARY) +
+                                "; s=$?; echo EXIT:$s > " + quoted(exitFile) +
+                                "; echo EXIT:$s; exec sleep infinity";
+    std::vector<std::string> arguments{"tmux",
+                                       "-L",
+                                       socket_,
+                                       "-f",
+                                       config.string(),
+                                       "new-session",
+                                       "-d",
+                                       "-s",
+                                       kSessionName,
+                                       "-x",
+                                       std::to_string(size.columns),
+                                       "-y",
+                                       std::to_string(size.rows),
+                                       "-c",
+                                       startDirectory_.string()};
+    for (const std::string& entry : environment) {
+        arguments.push_back("-e");
+        arguments.push_back(entry);
+    }
+    arguments.push_back(command);
+    const CommandResult started = runCommand(arguments);
+    if (started.status != 0) {
+        throw std::runtime_error("tmux new-session failed: " + started.output);
+    }
+}
+
+TmuxSession::~TmuxSession() {
+    tmux({"kill-server"});
+}
+
+CommandResult TmuxSession::tmux(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {"tmux", "-L", socket_});
+    return runCommand(arguments);
+}
+
+CommandResult TmuxSession::tmuxChecked(std::vector<std::string> arguments) const {
+    const std::string what = arguments.front();
+    CommandResult result = tmux(std::move(arguments));
+    if (result.status != 0) throw std::runtime_error("tmux " + what + " failed: " + result.output);
+    return result;
+}
+
+void TmuxSession::sendKeys(std::initializer_list<std::string_view> keyNames) {
+    std::vector<std::string> arguments{"send-keys", "-t", kSessionName};
+    for (std::string_view name : keyNames) arguments.emplace_back(name);
+    tmuxChecked(arguments);
+}
+
+void TmuxSession::typeText(std::string_view text) {
+    tmuxChecked({"send-keys", "-t", kSessionName, "-l", std::string(text)});
+}
+
+void TmuxSession::resize(TerminalSize size) {
+    tmuxChecked({"resize-window", "-t", kSessionName, "-x", std::to_string(size.columns), "-y",
+                 std::to_string(size.rows)});
+}
+
+std::vector<std::string> TmuxSession::lines() const {
+    return splitLines(tmuxChecked({"capture-pane", "-p", "-t", kSessionName}).output);
+}
+
+std::string TmuxSession::screen() const {
+    std::string text;
+    for (const std::string& line : lines()) text += line + '\n';
+    return text;
+}
+
+std::string TmuxSession::screenWithAttributes() const {
+    return tmuxChecked({"capture-pane", "-p", "-e", "-t", kSessionName}).output;
+}
+
+CursorCell TmuxSession::cursor() const {
+    const std::string text =
+        tmuxChecked({"display-message", "-p", "-t", kSessionName, "#{cursor_x},#{cursor_y}"})
+            .output;
+    CursorCell cell;
+    char comma = 0;
+    std::istringstream(text) >> cell.x >> comma >> cell.y;
+    return cell;
+}
+
+bool TmuxSession::waitFor(const std::function<bool(const std::vector<std::string>&)>& condition,
+                          std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition(lines())) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) const {
+    return waitFor(
+        [text](const std::vector<std::string>& rows) {
+            for (const std::string& row : rows) {
+                if (row.find(text) != std::string::npos) return true;
+            }
+            return false;
+        },
+        timeout);
+}
+
+bool TmuxSession::waitForTextAt(int row, int column, std::string_view text,
+                                std::chrono::milliseconds timeout) const {
+    return waitFor(
+        [=](const std::vector<std::string>& rows) {
+            if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return false;
+            return textFrom(rows[static_cast<std::size_t>(row - 1)], column, text.size()) == text;
+        },
+        timeout);
+}
+
+bool TmuxSession::waitForCursor(CursorCell cell, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (cursor() == cell) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
+    const std::filesystem::path exitFile = work_ / "exit-status";
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::ifstream in(exitFile);
+        std::string line;
+        // The line is complete once its newline is there.
+        if (in && std::getline(in, line) && !in.eof() && line.starts_with("EXIT:")) {
+            return std::stoi(line.substr(5));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+std::string textFrom(const std::string& row, int column, std::size_t characters) {
+    // Byte offsets of each character's start.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    const auto first = static_cast<std::size_t>(column - 1);
+    if (column < 1 || first >= starts.size()) return {};
+    const std::size_t last = first + characters;
+    const std::size_t end = last < starts.size() ? starts[last] : row.size();
+    return row.substr(starts[first], end - starts[first]);
+}
+
+}  // namespace bsk::e2e
