@@ -35,7 +35,7 @@ const std::vector<ScreenField>& entries(Layout layout) {
     return kNoFields;
 }
 
-class KeyboardFixture : public ScreenFixture {
+class ScreenKeyboard : public ScreenFixture {
   protected:
     void start(Layout layout, ScreenPosition at) {
         draw(entries(layout));
@@ -114,7 +114,7 @@ const std::vector<MoveCase> kMoveCases = {
     {"NoFieldsLeft", Layout::NoFields, At(5, 5), {Ext(scan::Left)}, At(5, 4), 0},
 };
 
-class MoveTest : public KeyboardFixture, public ::testing::WithParamInterface<MoveCase> {};
+class MoveTest : public ScreenKeyboard, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MoveTest, EndsAtTheExpectedCellWithoutTyping) {
     const MoveCase& c = GetParam();
@@ -126,11 +126,11 @@ TEST_P(MoveTest, EndsAtTheExpectedCellWithoutTyping) {
     EXPECT_EQ(display.rowText(3) + display.rowText(10) + display.rowText(20), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigation, MoveTest, ::testing::ValuesIn(kMoveCases),
+INSTANTIATE_TEST_SUITE_P(ScreenNavigation, MoveTest, ::testing::ValuesIn(kMoveCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // Every extended code outside the key table beeps and changes nothing.
-TEST_F(KeyboardFixture, UnlistedExtendedCodesBeepOnly) {
+TEST_F(ScreenKeyboard, UnlistedExtendedCodesBeepOnly) {
     const std::set<int> listed = {scan::ShiftTab, scan::Home, scan::PgUp, scan::Left,
                                   scan::Right,    scan::End,  scan::PgDn, scan::CtrlEnd};
     start(Layout::FourFields, At(3, 12));
@@ -154,7 +154,7 @@ struct CommandCase {
     std::int16_t keyCode;
 };
 
-TEST_F(KeyboardFixture, CommandKeysReturnAtOnceWithoutMoving) {
+TEST_F(ScreenKeyboard, CommandKeysReturnAtOnceWithoutMoving) {
     std::vector<CommandCase> cases = {{Ch(code::Enter), keycode::Enter},
                                       {Ch(code::Esc), keycode::Esc}};
     for (int n = 0; n < 10; ++n) {
@@ -284,7 +284,7 @@ const std::vector<TypingCase> kTypingCases = {
      0},
 };
 
-class TypingTest : public KeyboardFixture, public ::testing::WithParamInterface<TypingCase> {};
+class TypingTest : public ScreenKeyboard, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(TypingTest, ChangesTheDisplayButNotTheShadow) {
     const TypingCase& c = GetParam();
@@ -303,10 +303,10 @@ TEST_P(TypingTest, ChangesTheDisplayButNotTheShadow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Typing, TypingTest, ::testing::ValuesIn(kTypingCases),
+INSTANTIATE_TEST_SUITE_P(ScreenTyping, TypingTest, ::testing::ValuesIn(kTypingCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(KeyboardFixture, CtrlEndWithoutEndMarkerWritesOnlyItsRow) {
+TEST_F(ScreenKeyboard, CtrlEndWithoutEndMarkerWritesOnlyItsRow) {
     draw({Constant(4, 1, 80, std::string(80, 'a')), Constant(5, 1, 80, std::string(80, 'b')),
           Constant(6, 1, 80, std::string(80, 'c')), Constant(25, 1, 80, std::string(80, 'd'))});
     for (const ScreenPosition from : {At(5, 70), At(25, 75), At(5, 80)}) {
@@ -326,7 +326,7 @@ TEST_F(KeyboardFixture, CtrlEndWithoutEndMarkerWritesOnlyItsRow) {
     }
 }
 
-TEST_F(KeyboardFixture, TypingPastTheLastCellGoesOnAtTheFirst) {
+TEST_F(ScreenKeyboard, TypingPastTheLastCellGoesOnAtTheFirst) {
     start(Layout::NoFields, At(25, 79));
     run({Ch('a'), Ch('b'), Ch('c')});
     EXPECT_EQ(displayText(25, 79, 2), "ab");
@@ -336,7 +336,7 @@ TEST_F(KeyboardFixture, TypingPastTheLastCellGoesOnAtTheFirst) {
 
 // A start marker whose field has no end marker anywhere, and fields without input area: the
 // search of Left finds no input cell and ends.
-TEST_F(KeyboardFixture, LeftEndsWhereNoInputCellExists) {
+TEST_F(ScreenKeyboard, LeftEndsWhereNoInputCellExists) {
     struct Case {
         std::vector<ScreenField> fields;
         ScreenPosition from;
@@ -356,7 +356,7 @@ TEST_F(KeyboardFixture, LeftEndsWhereNoInputCellExists) {
     }
 }
 
-TEST_F(KeyboardFixture, LeftPassesOverFieldWithoutInputArea) {
+TEST_F(ScreenKeyboard, LeftPassesOverFieldWithoutInputArea) {
     draw({Input(3, 10, 4), Input(3, 20, 2), Input(3, 30, 4)});
     screen.SETCURSOR(3, 31);
     run({Ext(scan::Left)});

@@ -70,7 +70,7 @@ TEST_P(ReadFieldTest, GivesTheAreaAsItStands) {
     EXPECT_EQ(cursor(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, ReadFieldTest, ::testing::ValuesIn(kReadCases),
+INSTANTIATE_TEST_SUITE_P(ScreenReadField, ReadFieldTest, ::testing::ValuesIn(kReadCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ScreenFixture, SeveralReadsCopyTheDisplayOnce) {
@@ -113,7 +113,7 @@ TEST_F(ScreenFixture, CopiedBackCharactersStayInTheShadow) {
 // Random keys, ordinary and extended, on a screen with fields and on one without: every call
 // ends, the shadow and all attributes stay as drawn, and every field search lands on a first
 // input cell when there are fields.
-TEST(RandomKeys, EveryKeyEndsAndStaysOnTheScreen) {
+TEST(ScreenRandomKeys, EveryKeyEndsAndStaysOnTheScreen) {
     const std::set<std::uint8_t> searches = {scan::ShiftTab, scan::Home, scan::PgUp, scan::End,
                                              scan::PgDn};
     const std::set<std::pair<int, int>> firstCells = {{3, 11}, {5, 11}, {7, 11}};

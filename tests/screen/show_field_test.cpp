@@ -82,10 +82,10 @@ TEST_P(ShowFieldTest, DrawsExactlyItsCellsIntoTheShadowOnly) {
     EXPECT_EQ(displayAfter, displayBefore) << "SHOWFIELD must not reach the display";
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, ShowFieldTest, ::testing::ValuesIn(kShowFieldCases),
+INSTANTIATE_TEST_SUITE_P(ScreenEntries, ShowFieldTest, ::testing::ValuesIn(kShowFieldCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(AttributeTable, AllZeroBeforeTheFirstClear) {
+TEST(ScreenAttributeTable, AllZeroBeforeTheFirstClear) {
     MemoryDisplay display;
     Screen screen(display);
     for (const char code : {'N', 'B', 'R', 'F', 'A', 'H', 'x'}) {
@@ -93,7 +93,7 @@ TEST(AttributeTable, AllZeroBeforeTheFirstClear) {
     }
 }
 
-TEST(AttributeTable, SetFollowsTheDisplayAtEveryClear) {
+TEST(ScreenAttributeTable, SetFollowsTheDisplayAtEveryClear) {
     for (const bool monochrome : {false, true}) {
         MemoryDisplay display(monochrome);
         Screen screen(display);
@@ -108,7 +108,7 @@ TEST(AttributeTable, SetFollowsTheDisplayAtEveryClear) {
     }
 }
 
-TEST(ClearScreen, ColourDisplayIsSetToMode3AtEveryClear) {
+TEST(ScreenClear, ColourDisplayIsSetToMode3AtEveryClear) {
     CountingDisplay display;
     display.setVideoMode(1);
     Screen screen(display);
@@ -119,7 +119,7 @@ TEST(ClearScreen, ColourDisplayIsSetToMode3AtEveryClear) {
     }
 }
 
-TEST(ClearScreen, MonochromeDisplayKeepsItsMode) {
+TEST(ScreenClear, MonochromeDisplayKeepsItsMode) {
     MemoryDisplay display(true);
     Screen screen(display);
     screen.CLEARSCREEN();
@@ -128,7 +128,7 @@ TEST(ClearScreen, MonochromeDisplayKeepsItsMode) {
     EXPECT_EQ(display.videoMode(), kMonochromeMode);
 }
 
-TEST(ClearScreen, BlanksAll25RowsWithTheNormalAttribute) {
+TEST(ScreenClear, BlanksAll25RowsWithTheNormalAttribute) {
     for (const bool monochrome : {false, true}) {
         CountingDisplay display(monochrome);
         Screen screen(display);
@@ -156,7 +156,7 @@ TEST(ClearScreen, BlanksAll25RowsWithTheNormalAttribute) {
     }
 }
 
-TEST(RefreshScreen, ShowsTheWholeShadowInOneTransfer) {
+TEST(ScreenRefresh, ShowsTheWholeShadowInOneTransfer) {
     CountingDisplay display;
     Screen screen(display);
     screen.CLEARSCREEN();
@@ -174,7 +174,7 @@ TEST(RefreshScreen, ShowsTheWholeShadowInOneTransfer) {
     EXPECT_EQ(display.rowText(25).substr(0, 3), "r25");
 }
 
-TEST(ShadowRowText, DropsTrailingBlanksOnly) {
+TEST(ScreenShadowRowText, DropsTrailingBlanksOnly) {
     MemoryDisplay display;
     Screen screen(display);
     screen.CLEARSCREEN();
@@ -183,7 +183,7 @@ TEST(ShadowRowText, DropsTrailingBlanksOnly) {
     EXPECT_EQ(screen.shadowRowText(3), "");
 }
 
-TEST(LaterEntries, OverwriteEarlierOnes) {
+TEST(ScreenLaterEntries, OverwriteEarlierOnes) {
     MemoryDisplay display;
     Screen screen(display);
     screen.CLEARSCREEN();
@@ -194,7 +194,7 @@ TEST(LaterEntries, OverwriteEarlierOnes) {
     EXPECT_EQ(screen.shadowAttribute(2, 7), 0x70);
 }
 
-TEST(Cursor, OneBasedPositionsMapOntoTheDisplay) {
+TEST(ScreenCursor, OneBasedPositionsMapOntoTheDisplay) {
     MemoryDisplay display;
     Screen screen(display);
     screen.CLEARSCREEN();
