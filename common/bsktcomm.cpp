@@ -74,10 +74,20 @@ void Bsktcomm::openOrCreate() {
     file_.write();
 }
 
-std::int16_t Bsktcomm::GETMAX() {
-    file_.setStatus(file_status::Ok);
+void Bsktcomm::readControlRecord() {
     file_.seek(1);
     file_.read();
+    // A file without a whole control record, or one whose NextRecord lies below the first
+    // player record, is damaged: using it would write players over the control record.
+    if (file_.status() == file_status::Ok &&
+        (file_.endOfFile() || record().number(kNextRecordField) < kFirstPlayerRecord)) {
+        file_.setStatus(file_status::IllegalBlock);
+    }
+}
+
+std::int16_t Bsktcomm::GETMAX() {
+    file_.setStatus(file_status::Ok);
+    readControlRecord();
     const std::int16_t next = record().number(kNextRecordField);
     if (file_.status() != file_status::Ok) SHOWFILEERROR(file_.status(), "GETMAX");
     return next;
@@ -85,8 +95,7 @@ std::int16_t Bsktcomm::GETMAX() {
 
 void Bsktcomm::BUMPMAX() {
     file_.setStatus(file_status::Ok);
-    file_.seek(1);
-    file_.read();
+    readControlRecord();
     PlayerRecord control = record();
     control.setNumber(kNextRecordField,
                       static_cast<std::int16_t>(control.number(kNextRecordField) + 1));

@@ -26,7 +26,7 @@ struct FileErrorExit {
 std::string_view fileErrorMessage(std::int16_t status);
 
 class Bsktcomm {
-public:
+  public:
     Bsktcomm(Screen& screen, const Clock& clock, std::filesystem::path directory = ".");
 
     // Opens BSKTBALL.DAT, or creates it with its ControlRecord (showing
@@ -48,7 +48,10 @@ public:
     Screen& screen() { return screen_; }
     const Clock& clock() const { return clock_; }
 
-private:
+  private:
+    // Record 1 into the buffer; a missing or damaged control record sets status 17.
+    void readControlRecord();
+
     Screen& screen_;
     const Clock& clock_;
     DataFile file_;

@@ -101,6 +101,43 @@ TEST(Getmax, AFileThatCannotBeOpenedEndsOnFileNotOpen) {
     EXPECT_EQ(exit.screenText[9], "File Not Open");
 }
 
+// A control record that is missing or names no valid next record must never let a player be
+// written over record 1: GETMAX and BUMPMAX end on Illegal Block and write nothing.
+TEST(Getmax, ADamagedControlRecordEndsOnIllegalBlock) {
+    const std::vector<std::vector<std::uint8_t>> damagedFiles = {
+        {},                                 // empty file
+        std::vector<std::uint8_t>(100, 0),  // only part of a record
+        [] {  // NextRecord 1 would put the next player on the control record
+            auto bytes = std::vector<std::uint8_t>(kRecordSize, 0);
+            bytes[148] = 1;
+            return bytes;
+        }(),
+        [] {  // NextRecord negative
+            auto bytes = std::vector<std::uint8_t>(kRecordSize, 0);
+            bytes[148] = 0xFF;
+            bytes[149] = 0xFF;
+            return bytes;
+        }(),
+    };
+    for (const auto& bytes : damagedFiles) {
+        TestEnv env;
+        test::writeFileBytes(env.dataPath(), bytes);
+        env.comm.openOrCreate();
+        for (const char* step : {"GETMAX", "BUMPMAX"}) {
+            const FileErrorExit exit = fileErrorOf([&] {
+                if (std::string(step) == "GETMAX") {
+                    env.comm.GETMAX();
+                } else {
+                    env.comm.BUMPMAX();
+                }
+            });
+            EXPECT_EQ(exit.status, file_status::IllegalBlock) << step << " " << bytes.size();
+            EXPECT_EQ(exit.step, step);
+        }
+        EXPECT_EQ(test::fileBytes(env.dataPath()), bytes);
+    }
+}
+
 TEST(Bumpmax, AFailureEndsOnTheBumpmaxStep) {
     TestEnv env;
     const FileErrorExit exit = fileErrorOf([&] { env.comm.BUMPMAX(); });
