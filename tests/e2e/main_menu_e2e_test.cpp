@@ -2,6 +2,7 @@
 // the end of the run and its exit statuses.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,23 @@ TEST_F(MainMenuEndToEnd, EscEndsWithStatusZeroAndTheTerminalRestored) {
     ASSERT_TRUE(session.waitForText("EXIT:0")) << session.screen();
     EXPECT_FALSE(session.waitForText("MENU Screen", 0ms)) << session.screen();
     EXPECT_EQ(std::filesystem::file_size(dir / "BSKTBALL.DAT"), 176u);
+}
+
+TEST_F(MainMenuEndToEnd, TerminationSignalsRestoreTheTerminal) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        test::TempDir start;
+        TmuxSession session(start.path());
+        ASSERT_TRUE(menuShown(session)) << session.screen();
+        const std::optional<int> pid = session.programPid();
+        ASSERT_TRUE(pid.has_value());
+        ASSERT_EQ(kill(*pid, signalNumber), 0);
+        const std::optional<int> status = session.waitForExit();
+        ASSERT_TRUE(status.has_value()) << session.screen();
+        EXPECT_EQ(*status, 128 + signalNumber);
+        EXPECT_TRUE(session.waitForText("EXIT:" + std::to_string(128 + signalNumber)));
+        EXPECT_FALSE(session.waitForText("MENU Screen", 0ms)) << session.screen();
+    }
 }
 
 TEST_F(MainMenuEndToEnd, AnUnusableDataFileEndsOnTheFileErrorTextWithStatusOne) {

@@ -83,6 +83,21 @@ std::vector<std::string> splitLines(const std::string& text) {
     return result;
 }
 
+std::vector<int> childrenOf(int pid) {
+    std::vector<int> result;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    int child = 0;
+    while (in >> child) result.push_back(child);
+    return result;
+}
+
+std::string commandName(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
 }  // namespace
 
 CommandResult runCommand(const std::vector<std::string>& arguments) {
@@ -292,6 +307,20 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) c
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+std::optional<int> TmuxSession::programPid() const {
+    const std::string pane =
+        tmuxChecked({"display-message", "-p", "-t", kSessionName, "#{pane_pid}"}).output;
+    std::vector<int> pending{std::stoi(pane)};
+    const std::string program = std::filesystem::path(BSKTBALL_BINARY).filename().string();
+    while (!pending.empty()) {
+        const int pid = pending.back();
+        pending.pop_back();
+        if (commandName(pid) == program.substr(0, 15)) return pid;
+        for (int child : childrenOf(pid)) pending.push_back(child);
+    }
+    return std::nullopt;
 }
 
 std::string textFrom(const std::string& row, int column, std::size_t characters) {

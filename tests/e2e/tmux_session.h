@@ -78,6 +78,9 @@ class TmuxSession {
     // the timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = kWaitTimeout) const;
 
+    // The process id of the running program (found below the pane's shell), or nothing.
+    std::optional<int> programPid() const;
+
     const std::filesystem::path& startDirectory() const { return startDirectory_; }
 
   private:

@@ -1,0 +1,50 @@
+# shellcheck shell=bash
+# Installs, with apt-get, the packages that building and testing bsktball need and that are not
+# installed yet. Sourced by run.sh and test.sh.
+
+bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-dev tmux faketime)
+
+bsktball_install_missing() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        local tool missing_tools=()
+        for tool in g++ cmake tmux faketime; do
+            command -v "$tool" >/dev/null 2>&1 || missing_tools+=("$tool")
+        done
+        if ((${#missing_tools[@]})); then
+            echo "bsktball: missing ${missing_tools[*]}, and this system has no apt-get;" \
+                "install them (and the ncurses and GoogleTest development files) by hand" >&2
+            return 1
+        fi
+        return 0
+    fi
+
+    local package missing=()
+    for package in "${bsktball_packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    ((${#missing[@]})) || return 0
+
+    local sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "bsktball: missing ${missing[*]}; run as root or install sudo" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "bsktball: installing ${missing[*]}" >&2
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
+}
+
+# Configures build/ as a Release build (with the tests, so that run.sh and test.sh share it).
+bsktball_configure() {
+    local root=$1
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
+}
+
+bsktball_jobs() {
+    nproc 2>/dev/null || echo 2
+}
