@@ -51,6 +51,9 @@ struct MoveCase {
     ScreenPosition to;
     int beeps;
 };
+void PrintTo(const MoveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const Key kTab = Ch(code::Tab);
 const Key kShiftTab = Ext(scan::ShiftTab);
@@ -183,6 +186,9 @@ struct TypingCase {
     std::string rowText;  // its first 40 columns
     int beeps;
 };
+void PrintTo(const TypingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::string kRow3 =
     std::string(9, ' ') + "\2HELLO\3" + std::string(13, ' ') + "\2ab\3" + std::string(7, ' ');

@@ -28,6 +28,9 @@ struct ReadCase {
     int count;
     std::string text;
 };
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::vector<ReadCase> kReadCases = {
     {"UntouchedFieldFilled", At(0, 0), {}, At(3, 10), 20, "Smith" + blanks(15)},

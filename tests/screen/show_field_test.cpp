@@ -22,6 +22,9 @@ struct ShowFieldCase {
     std::string characters;  // the cells drawn, in reading order from the entry's first cell
     std::string attributes;  // one attribute code per drawn cell
 };
+void PrintTo(const ShowFieldCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::vector<ShowFieldCase> kShowFieldCases = {
     {"DateFilledToWidth", Constant(1, 1, 10, "date", 'R'), "date      ", repeat('R', 10)},
