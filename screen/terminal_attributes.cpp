@@ -18,13 +18,14 @@ constexpr std::array<int, 8> kTerminalColourOf = {
 constexpr std::uint8_t kBright = 0x08;
 constexpr std::uint8_t kBlink = 0x80;
 
-// A monochrome display knows normal, high intensity, underline, reverse and invisible cells.
+// A monochrome display knows normal, high intensity, underline, reverse and invisible cells;
+// like a colour one it hides text in the colour of its background.
 TerminalStyle monochromeStyle(std::uint8_t attribute) {
     TerminalStyle style;
     const int foreground = attribute & 0x07;
     const int background = (attribute >> 4) & 0x07;
     style.blink = (attribute & kBlink) != 0;
-    if (foreground == 0 && background == 0) {
+    if (foreground == background) {
         style.invisible = true;
         style.blink = false;
         return style;

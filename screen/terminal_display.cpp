@@ -32,6 +32,26 @@ constexpr std::array<int, 3> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT};
 // xterm's Ctrl-End sequences, for terminal entries that do not list the key.
 constexpr std::array<const char*, 2> kCtrlEndSequences = {"\033[1;5F", "\033[4;5~"};
 
+// The usual sequences of the xterm, VT220 and Linux console families for the keys the
+// program uses, bound where the terminal's entry does not have them (a TERM that does not
+// match the terminal, as inside tmux or screen) or has them only under an extended name.
+struct KeySequence {
+    const char* sequence;
+    int keyCode;
+};
+const KeySequence kUsualKeySequences[] = {
+    {"\033[1~", KEY_HOME},  {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},   {"\033[7~", KEY_HOME},
+    {"\033[4~", KEY_END},   {"\033[F", KEY_END},    {"\033OF", KEY_END},    {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+    {"\033[A", KEY_UP},     {"\033OA", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033OB", KEY_DOWN},
+    {"\033[C", KEY_RIGHT},  {"\033OC", KEY_RIGHT},  {"\033[D", KEY_LEFT},   {"\033OD", KEY_LEFT},
+    {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},   {"\033[11~", KEY_F(1)}, {"\033[[A", KEY_F(1)},
+    {"\033OQ", KEY_F(2)},   {"\033[12~", KEY_F(2)}, {"\033[[B", KEY_F(2)},  {"\033OR", KEY_F(3)},
+    {"\033[13~", KEY_F(3)}, {"\033[[C", KEY_F(3)},  {"\033OS", KEY_F(4)},   {"\033[14~", KEY_F(4)},
+    {"\033[[D", KEY_F(4)},  {"\033[15~", KEY_F(5)}, {"\033[[E", KEY_F(5)},  {"\033[17~", KEY_F(6)},
+    {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},
+};
+
 volatile std::sig_atomic_t pendingSignal = 0;
 
 extern "C" void noteTerminationSignal(int signal) {
@@ -187,6 +207,15 @@ std::vector<int> ctrlEndKeyCodes() {
     return codes;
 }
 
+void bindUsualKeySequences() {
+    for (const KeySequence& key : kUsualKeySequences) {
+        // A sequence that the entry binds to a key of its own (such as "kcbt2") is the same
+        // key under another name.
+        const int bound = key_defined(key.sequence);
+        if (bound == 0 || bound > KEY_MAX) define_key(key.sequence, key.keyCode);
+    }
+}
+
 bool inputGone() {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     return poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -232,6 +261,7 @@ TerminalDisplay::TerminalDisplay() : state_(std::make_unique<State>()) {
         state_->keyContext.eraseCharacter = static_cast<unsigned char>(erase);
     }
     state_->keyContext.ctrlEndKeyCodes = ctrlEndKeyCodes();
+    bindUsualKeySequences();
     // Curses has its own handlers for these; the program's end goes through main instead.
     installSignalHandlers(*state_);
     state_->tooSmall = windowTooSmall();
@@ -286,11 +316,10 @@ std::uint8_t TerminalDisplay::readKeyCode() {
             continue;
         }
         if (input->isKeyCode && input->value == KEY_RESIZE) {
-            const bool wasTooSmall = state.tooSmall;
             state.tooSmall = windowTooSmall();
             if (state.tooSmall) {
                 showTooSmallNotice();
-            } else if (wasTooSmall) {
+            } else {
                 // The whole screen again, from the cells.
                 werase(stdscr);
                 clearok(curscr, TRUE);
