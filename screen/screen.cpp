@@ -199,7 +199,7 @@ std::int16_t Screen::READKEY() {
                 break;
             case scan::PgUp: {
                 const int above = here.row > 1 ? here.row - 1 : kFieldRows;
-                SETCURSOR(static_cast<std::uint8_t>(std::min(above, kFieldRows)), kScreenColumns);
+                SETCURSOR(static_cast<std::uint8_t>(above), kScreenColumns);
                 PREVFIELD();
                 break;
             }
