@@ -183,7 +183,7 @@ class SpoolerSink : public ReportSink {
             if (!exitedCleanly(status)) throw ReportOutputError(failureMessage(status));
         }
         throw ReportOutputError(destinationMessage("Cannot write to " + spooler_.name + " for ",
-                                                   destination_, ": " + systemError(error) + "."));
+                                                   destination_, " (" + systemError(error) + ")."));
     }
 
     void close() override {
@@ -254,7 +254,8 @@ class SpoolerSink : public ReportSink {
 
     ReportOutputError startFailure(int error) const {
         return ReportOutputError(destinationMessage("Cannot start " + spooler_.name + " for ",
-                                                    destination_, ": " + systemError(error) + "."));
+                                                    destination_,
+                                                    " (" + systemError(error) + ")."));
     }
 
     std::string failureMessage(int status) const {

@@ -192,6 +192,13 @@ TEST_F(DestinationTest, SpoolerFailuresAreReported) {
     EXPECT_EQ(failure("PRN:"), "Print spooler lp failed with status 3 for PRN:.");
 }
 
+TEST_F(DestinationTest, SpoolerThatCannotStart) {
+    const fs::path script = bin / "lp";
+    std::ofstream(script) << "\x7F\x01 not a program";
+    fs::permissions(script, fs::perms::owner_all);
+    EXPECT_EQ(failure("LPT2:"), "Cannot start lp for LPT2: (Exec format error).");
+}
+
 TEST_F(DestinationTest, SpoolerThatStopsReadingDoesNotEndTheProgram) {
     const fs::path script = bin / "lp";
     std::ofstream(script) << "#!/bin/sh\nexit 2\n";
