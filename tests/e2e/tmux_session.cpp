@@ -5,12 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -57,14 +55,6 @@ bool onPath(const std::string& tool) {
         if (access((std::filesystem::path(directory) / tool).c_str(), X_OK) == 0) return true;
     }
     return false;
-}
-
-std::string uniqueSocketName() {
-    static std::atomic<int> counter{0};
-    std::random_device random;
-    std::ostringstream name;
-    name << "bsktball-e2e-" << getpid() << '-' << counter++ << '-' << std::hex << random();
-    return name.str();
 }
 
 // Single quotes for the fixed start command; the paths come from the build and mkdtemp.
@@ -156,7 +146,7 @@ void requireTools() {
 
 TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSize size,
                          const std::vector<std::string>& environment)
-    : startDirectory_(startDirectory), socket_(uniqueSocketName()) {
+    : startDirectory_(startDirectory), socket_((work_ / "tmux.socket").string()) {
     requireTools();
     const std::filesystem::path config = work_ / "tmux.conf";
     {
@@ -173,21 +163,10 @@ TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSi
                                 std::string(kFixedTime) + "' " + quoted(BSKTBALL_BINARY) +
                                 "; s=$?; echo EXIT:$s > " + quoted(exitFile) +
                                 "; echo EXIT:$s; exec sleep infinity";
-    std::vector<std::string> arguments{"tmux",
-                                       "-L",
-                                       socket_,
-                                       "-f",
-                                       config.string(),
-                                       "new-session",
-                                       "-d",
-                                       "-s",
-                                       kSessionName,
-                                       "-x",
-                                       std::to_string(size.columns),
-                                       "-y",
-                                       std::to_string(size.rows),
-                                       "-c",
-                                       startDirectory_.string()};
+    std::vector<std::string> arguments{"tmux",        "-S", socket_, "-f",        config.string(),
+                                       "new-session", "-d", "-s",    kSessionName};
+    arguments.insert(arguments.end(), {"-x", std::to_string(size.columns), "-y",
+                                       std::to_string(size.rows), "-c", startDirectory_.string()});
     for (const std::string& entry : environment) {
         arguments.push_back("-e");
         arguments.push_back(entry);
@@ -204,7 +183,7 @@ TmuxSession::~TmuxSession() {
 }
 
 CommandResult TmuxSession::tmux(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {"tmux", "-L", socket_});
+    arguments.insert(arguments.begin(), {"tmux", "-S", socket_});
     return runCommand(arguments);
 }
 

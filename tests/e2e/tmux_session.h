@@ -1,7 +1,10 @@
 #pragma once
 // Drives the built program in a real terminal: a detached tmux session on a server of its own
-// (a private socket, so tests run in parallel and never touch a user's tmux), with the clock
-// fixed by faketime at 2026-03-14 09:26:53.
+// (a private socket in the session's own temporary directory, so tests run in parallel and
+// never touch a user's tmux), with the clock fixed by faketime at 2026-03-14 09:26:53.
+//
+// Typical use: TmuxSession session(dir.path()); ASSERT_TRUE(session.waitForText("MENU Screen"));
+// session.sendKeys({"F1"}); session.typeText("SMITH"); ... session.waitForExit().
 
 #include <chrono>
 #include <filesystem>
@@ -88,7 +91,7 @@ class TmuxSession {
     CommandResult tmuxChecked(std::vector<std::string> arguments) const;
 
     std::filesystem::path startDirectory_;
-    test::TempDir work_;  // the server's configuration and the exit status file
+    test::TempDir work_;  // the server's socket and configuration, and the exit status file
     std::string socket_;
 };
 
