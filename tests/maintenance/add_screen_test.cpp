@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -19,6 +21,16 @@ struct AddEnv : MaintenanceEnv {
 
 std::string blanks(std::size_t count) {
     return std::string(count, ' ');
+}
+
+// One record of a large file, read without reading the rest.
+RecordBuffer recordAt(const std::filesystem::path& path, int number) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(number - 1) * kRecordSize);
+    RecordBuffer record{};
+    in.read(reinterpret_cast<char*>(record.data()), kRecordSize);
+    EXPECT_TRUE(in) << "record " << number;
+    return record;
 }
 
 TEST(AddScreen, FirstPlayerBecomesRecordTwo) {
@@ -217,11 +229,9 @@ TEST(AddScreen, RefusesToAddWhenNextRecordReachesTheLimit) {
     EXPECT_EQ(env.formRow(23), "File full.  No more players can be added.");
     EXPECT_EQ(env.formRow(3).substr(69), "ID  32767");
     EXPECT_EQ(env.display.bells(), 1);
-    const std::vector<std::uint8_t> bytes = env.bytes();
-    ASSERT_EQ(bytes.size(), 32766u * kRecordSize);
-    const std::vector<RecordBuffer> records = readRecords(env.dataPath());
-    EXPECT_EQ(records.front(), controlRecord(32767));
-    EXPECT_EQ(textOf(records.back(), TextField::LastName), "Last" + blanks(16));
+    ASSERT_EQ(std::filesystem::file_size(env.dataPath()), 32766u * kRecordSize);
+    EXPECT_EQ(recordAt(env.dataPath(), 1), controlRecord(32767));
+    EXPECT_EQ(textOf(recordAt(env.dataPath(), 32766), TextField::LastName), "Last" + blanks(16));
 }
 
 TEST(AddScreen, FullFileIsLeftUntouched) {
