@@ -1,5 +1,8 @@
 #include "statistics_report_fixture.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace bsk::test {
 
 namespace {
@@ -45,13 +48,21 @@ ReportRun::ReportRun(const std::vector<std::uint8_t>& bytes)
 }
 
 std::string ReportRun::print(ReportCall report, std::string_view teamSelection) {
+    runReport(report, teamSelection);
+    return printed();
+}
+
+void ReportRun::runReport(ReportCall report, std::string_view teamSelection) {
     teamSelection_ = teamSelection;
-    {
-        const CurrentDirectory inDirectory(env.dir.path());
-        (reports.*report)();
-    }
-    const std::vector<std::uint8_t> bytes = fileBytes(env.dir / kReportName);
-    return {bytes.begin(), bytes.end()};
+    const CurrentDirectory inDirectory(env.dir.path());
+    (reports.*report)();
+}
+
+std::string ReportRun::printed() const {
+    std::ifstream in(env.dir / kReportName, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 CurrentDirectory::CurrentDirectory(const std::filesystem::path& directory)

@@ -33,6 +33,9 @@ class ReportRun {
 
     // Runs the report for the team selection and returns what it wrote to its file.
     std::string print(ReportCall report, std::string_view teamSelection = kAllTeams);
+    // The same in two steps.
+    void runReport(ReportCall report, std::string_view teamSelection = kAllTeams);
+    std::string printed() const;
 
     TestEnv env;
     ReportPrinter printer{env.comm};
