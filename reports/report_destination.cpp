@@ -140,9 +140,11 @@ std::optional<Spooler> findSpooler() {
         std::size_t start = 0;
         for (;;) {
             const std::size_t end = searchPath.find(':', start);
-            std::string directory(searchPath.substr(start, end - start));
-            if (directory.empty()) directory = ".";
-            std::string candidate = directory + "/" + std::string(name);
+            const std::string_view directory = searchPath.substr(start, end - start);
+            const std::string candidate =
+                (std::filesystem::path(directory.empty() ? std::string_view(".") : directory) /
+                 name)
+                    .string();
             if (isExecutableFile(candidate)) return Spooler{std::string(name), candidate};
             if (end == std::string_view::npos) break;
             start = end + 1;
