@@ -1,7 +1,7 @@
 #include "common/text_format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace bsk {
@@ -40,9 +40,10 @@ std::string realText(float value, int decimals, int width) {
     if (!std::isfinite(value)) return rightAligned(std::isnan(value) ? "NaN" : "Inf", width);
 
     // The seven significant digits of the value and the decimal exponent of the first one.
-    char scientific[32];
-    std::snprintf(scientific, sizeof scientific, "%.*e", kSignificantDigits - 1,
-                  static_cast<double>(value));
+    // to_chars, unlike printf, does not depend on the locale's decimal point.
+    char scientific[32] = {};
+    std::to_chars(scientific, scientific + sizeof scientific - 1, static_cast<double>(value),
+                  std::chars_format::scientific, kSignificantDigits - 1);
     const bool negative = scientific[0] == '-';
     const char* mantissa = negative ? scientific + 1 : scientific;
     std::string significant;

@@ -1,7 +1,6 @@
 // bsktball: season statistics of basketball players in a full-screen terminal program.
 // Command-line arguments are ignored.
 
-#include <clocale>
 #include <cstdio>
 #include <exception>
 
@@ -45,7 +44,8 @@ int runProgram(bsk::TerminalDisplay& display) {
 }  // namespace
 
 int main() {
-    std::setlocale(LC_ALL, "");
+    // Only the character type follows the user's locale (the terminal display sets it): number
+    // texts, dates and report bytes must not change with LC_NUMERIC or LC_TIME.
     try {
         bsk::TerminalDisplay display;
         return runProgram(display);
