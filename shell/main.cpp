@@ -9,6 +9,7 @@
 #include "screen/terminal_display.h"
 #include "shell/application.h"
 #include "shell/file_error_text.h"
+#include "shell/file_size_limit.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int runProgram(bsk::TerminalDisplay& display) {
 }  // namespace
 
 int main() {
+    bsk::ignoreFileSizeLimitSignal();
     // Only the character type follows the user's locale (the terminal display sets it): number
     // texts, dates and report bytes must not change with LC_NUMERIC or LC_TIME.
     try {
