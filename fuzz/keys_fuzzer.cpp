@@ -1,5 +1,6 @@
-// The input is a key script for the whole program, started on a data file of three players in
-// a fresh directory. Byte decoding:
+// The input is a key script for the whole program, started in a fresh directory on a data file
+// of three players; a first byte 0xFD starts it on sixty players instead (the reports turn
+// pages), 0xFE without a data file (the program creates it). Byte decoding:
 //   0x00-0x1F  a key of kKeys (F1-F10, Enter, ESC, Tab, the cursor keys, ...);
 //   0x20-0x7E  that printable character typed;
 //   0x7F       the next byte typed as an ordinary code (control characters included);
@@ -21,6 +22,8 @@ namespace {
 using namespace bsk;
 
 constexpr std::size_t kMaxCodes = 2000;
+constexpr std::uint8_t kStartWithSixty = 0xFD;
+constexpr std::uint8_t kStartWithoutFile = 0xFE;
 
 enum class Kind : std::uint8_t { Ordinary, Extended, ExtendedRaw, OrdinaryRaw, TypeNul };
 
@@ -110,11 +113,21 @@ void decode(KeyScript& keys, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<std::uint8_t> seedFile = fuzz::seedDataFile(3);
+    static const std::vector<std::uint8_t> threePlayers = fuzz::seedDataFile(3);
+    static const std::vector<std::uint8_t> sixtyPlayers = fuzz::seedDataFile(60);
     fuzz::Sandbox& sandbox = fuzz::Sandbox::instance();
     const std::filesystem::path& directory = sandbox.freshRunDirectory();
     const std::filesystem::path dataFile = directory / kDataFileName;
-    fuzz::writeFile(dataFile, seedFile.data(), seedFile.size());
+    const std::uint8_t start = size > 0 ? data[0] : 0;
+    if (start == kStartWithSixty || start == kStartWithoutFile) {
+        ++data;
+        --size;
+    }
+    if (start != kStartWithoutFile) {
+        const std::vector<std::uint8_t>& seedFile =
+            start == kStartWithSixty ? sixtyPlayers : threePlayers;
+        fuzz::writeFile(dataFile, seedFile.data(), seedFile.size());
+    }
 
     fuzz::CheckedDisplay display;
     KeyScript keys(display);
