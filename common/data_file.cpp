@@ -22,7 +22,8 @@ off_t recordOffset(std::int32_t recordNumber) {
 }
 
 // Reads up to size bytes at offset, retrying after interruptions and short counts. Returns
-// the bytes read, or -1 with errno set when nothing could be read.
+// the bytes read (fewer only at the end of the file), or -1 with errno set when a read fails,
+// even after part was read: a read that runs into a bad block must not pass for the end.
 ssize_t readFully(int fd, std::uint8_t* data, std::size_t size, off_t offset) {
     std::size_t done = 0;
     while (done < size) {
@@ -30,8 +31,7 @@ ssize_t readFully(int fd, std::uint8_t* data, std::size_t size, off_t offset) {
             ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
         if (got < 0) {
             if (errno == EINTR) continue;
-            if (done == 0) return -1;
-            break;
+            return -1;
         }
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
