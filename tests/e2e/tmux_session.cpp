@@ -204,6 +204,22 @@ void TmuxSession::typeText(std::string_view text) {
     tmuxChecked({"send-keys", "-t", kSessionName, "-l", std::string(text)});
 }
 
+void TmuxSession::sendKeyList(const std::vector<std::string>& keyNames) {
+    std::vector<std::string> arguments{"send-keys", "-t", kSessionName};
+    arguments.insert(arguments.end(), keyNames.begin(), keyNames.end());
+    tmuxChecked(arguments);
+}
+
+void TmuxSession::sendBytes(std::string_view bytes) {
+    std::vector<std::string> arguments{"send-keys", "-t", kSessionName, "-H"};
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        arguments.push_back({kDigits[value >> 4], kDigits[value & 15]});
+    }
+    tmuxChecked(arguments);
+}
+
 void TmuxSession::resize(TerminalSize size) {
     tmuxChecked({"resize-window", "-t", kSessionName, "-x", std::to_string(size.columns), "-y",
                  std::to_string(size.rows)});
@@ -217,6 +233,16 @@ std::string TmuxSession::screen() const {
     std::string text;
     for (const std::string& line : lines()) text += line + '\n';
     return text;
+}
+
+TerminalSize TmuxSession::paneSize() const {
+    const std::string text =
+        tmuxChecked({"display-message", "-p", "-t", kSessionName, "#{pane_width},#{pane_height}"})
+            .output;
+    TerminalSize size{0, 0};
+    char comma = 0;
+    std::istringstream(text) >> size.columns >> comma >> size.rows;
+    return size;
 }
 
 std::string TmuxSession::screenWithAttributes() const {

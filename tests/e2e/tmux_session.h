@@ -59,6 +59,10 @@ class TmuxSession {
     void sendKeys(std::initializer_list<std::string_view> keyNames);
     // Literal text, each character typed as itself.
     void typeText(std::string_view text);
+    // Keys by tmux name, as many as given, in one send-keys.
+    void sendKeyList(const std::vector<std::string>& keyNames);
+    // Bytes written to the program's terminal exactly as they are (send-keys -H).
+    void sendBytes(std::string_view bytes);
     void resize(TerminalSize size);
 
     // The pane as text, one string per row (UTF-8).
@@ -67,6 +71,7 @@ class TmuxSession {
     // The pane with its attributes as terminal escape sequences.
     std::string screenWithAttributes() const;
     CursorCell cursor() const;
+    TerminalSize paneSize() const;
 
     // Polls the pane until the condition holds; false when the timeout passes first.
     bool waitFor(const std::function<bool(const std::vector<std::string>&)>& condition,
