@@ -64,6 +64,7 @@ class DiskFaults : public ::testing::Test {
 
 // Adding: one player is added, then the write of the next one fails.
 TEST_F(DiskFaults, AFailedWriteWhileAddingEndsOnTheFileErrorAndKeepsEveryPlayerBefore) {
+    if (!kPreloadFaultsWork) GTEST_SKIP() << kNoPreloadFaults;
     const struct {
         const char* failpoint;
         int error;
@@ -160,6 +161,7 @@ TEST_F(DiskFaults, AFullFileSystemInsideARecordEndsOnNoRoomAndTheNextRunRecovers
 }
 
 TEST_F(DiskFaults, AFailedWriteWhileUpdatingEndsOnTheFileErrorAndLeavesTheFileAsItWas) {
+    if (!kPreloadFaultsWork) GTEST_SKIP() << kNoPreloadFaults;
     const struct {
         int error;
         const char* message;
@@ -193,6 +195,7 @@ TEST_F(DiskFaults, AFailedWriteWhileUpdatingEndsOnTheFileErrorAndLeavesTheFileAs
 }
 
 TEST_F(DiskFaults, AFailedReadOfAPlayerEndsOnTheFileErrorInMaprecord) {
+    if (!kPreloadFaultsWork) GTEST_SKIP() << kNoPreloadFaults;
     const struct {
         const char* key;
         const char* verb;
@@ -219,6 +222,7 @@ TEST_F(DiskFaults, AFailedReadOfAPlayerEndsOnTheFileErrorInMaprecord) {
 }
 
 TEST_F(DiskFaults, AFailedReadDuringEachReportEndsOnTheFileErrorOfThatReport) {
+    if (!kPreloadFaultsWork) GTEST_SKIP() << kNoPreloadFaults;
     const struct {
         const char* key;
         const char* step;

@@ -16,6 +16,23 @@
 
 namespace bsk::e2e {
 
+// libfiu's POSIX preload wraps malloc, and a program built with AddressSanitizer crashes
+// under it before main; such builds leave the injected faults to the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPreloadFaultsWork = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPreloadFaultsWork = false;
+#else
+inline constexpr bool kPreloadFaultsWork = true;
+#endif
+#else
+inline constexpr bool kPreloadFaultsWork = true;
+#endif
+inline constexpr const char* kNoPreloadFaults =
+    "libfiu's POSIX preload crashes a program built with AddressSanitizer; these faults run on "
+    "the plain build";
+
 // Throws std::runtime_error naming the tool when fiu-run or fiu-ctrl cannot be found.
 void requireFaultTools();
 
