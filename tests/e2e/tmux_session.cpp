@@ -1,6 +1,7 @@
 #include "tmux_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,7 +146,8 @@ void requireTools() {
 }
 
 TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSize size,
-                         const std::vector<std::string>& environment)
+                         const std::vector<std::string>& environment,
+                         const std::vector<std::string>& launcher)
     : startDirectory_(startDirectory), socket_((work_ / "tmux.socket").string()) {
     requireTools();
     const std::filesystem::path config = work_ / "tmux.conf";
@@ -159,7 +161,9 @@ TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSi
         if (!out) throw std::runtime_error("cannot write " + config.string());
     }
     const std::string exitFile = (work_ / "exit-status").string();
-    const std::string command = "FAKETIME_DONT_FAKE_MONOTONIC=1 faketime '" +
+    std::string launcherWords;
+    for (const std::string& word : launcher) launcherWords += quoted(word) + ' ';
+    const std::string command = "FAKETIME_DONT_FAKE_MONOTONIC=1 " + launcherWords + "faketime '" +
                                 std::string(kFixedTime) + "' " + quoted(BSKTBALL_BINARY) +
                                 "; s=$?; echo EXIT:$s > " + quoted(exitFile) +
                                 "; echo EXIT:$s; exec sleep infinity";
@@ -179,6 +183,16 @@ TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSi
 }
 
 TmuxSession::~TmuxSession() {
+    // The program ends first: the faketime wrapper removes its named semaphore only when the
+    // program ends before it does. Hung up together with it by kill-server, it leaves the
+    // semaphore behind, and a later wrapper that gets the same process id cannot start.
+    try {
+        if (const std::optional<int> pid = programPid()) {
+            ::kill(*pid, SIGKILL);
+            waitForExit(1s);
+        }
+    } catch (const std::exception&) {
+    }
     tmux({"kill-server"});
 }
 

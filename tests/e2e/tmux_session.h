@@ -48,9 +48,12 @@ void requireTools();
 class TmuxSession {
   public:
     // Starts the program with startDirectory as its current directory; environment entries
-    // ("NAME=value") are added to the program's environment.
+    // ("NAME=value") are added to the program's environment. Launcher words (a command that
+    // runs the rest, such as fiu-run or prlimit with their options) go in front of the start
+    // command.
     explicit TmuxSession(const std::filesystem::path& startDirectory, TerminalSize size = {},
-                         const std::vector<std::string>& environment = {});
+                         const std::vector<std::string>& environment = {},
+                         const std::vector<std::string>& launcher = {});
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
