@@ -404,7 +404,6 @@ class RandomKeysEndToEnd : public ::testing::Test {
         if (const std::optional<int> status = session->waitForExit(0ms)) {
             ASSERT_EQ(*status, 0) << context();
             ASSERT_NO_FATAL_FAILURE(expectSoundDataFile(dataFile(), context()));
-            ++exits;
             start();
             ASSERT_TRUE(session->waitFor([](const auto& rows) {
                 return screenOf(rows) == Screen::Main;
@@ -551,7 +550,6 @@ class RandomKeysEndToEnd : public ::testing::Test {
     std::vector<std::string> log;
     int runs = 0;
     int batches = 0;
-    int exits = 0;
     int reportsPrinted = 0;
     std::array<int, 8> seen{};  // the screens that batches ended on, by Screen
 };
