@@ -37,6 +37,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 # The longest input each target takes in: 2000 key codes; 300 records; a short number text.
 declare -A max_len=([keys_fuzzer]=2400 [data_file_fuzzer]=52800 [text_fuzzer]=64)
+# Key scripts reach deep screens only when long, so the key fuzzer is not made to start short.
+declare -A extra=([keys_fuzzer]=-len_control=0 [data_file_fuzzer]= [text_fuzzer]=)
 
 mkdir -p "$artifacts"
 # The targets' scratch directories (a fresh data file per input), in memory where possible.
@@ -53,7 +55,7 @@ for target in keys_fuzzer data_file_fuzzer text_fuzzer; do
     cp -n "$root/fuzz/corpus/$target/"* "$corpus/" 2>/dev/null || true
     echo "fuzz: $target for ${seconds}s" >&2
     if ! "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=20 \
-        -rss_limit_mb=4096 -max_len="${max_len[$target]}" -print_final_stats=1 \
+        -rss_limit_mb=4096 -max_len="${max_len[$target]}" ${extra[$target]} -print_final_stats=1 \
         -artifact_prefix="$artifacts/$target-" 2>"$work/$target.log"; then
         echo "fuzz: $target FAILED; log $work/$target.log, input in $artifacts/" >&2
         tail -n 60 "$work/$target.log" >&2
