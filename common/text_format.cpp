@@ -1,5 +1,6 @@
 #include "common/text_format.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -8,11 +9,14 @@ namespace bsk {
 
 namespace {
 
-std::string rightAligned(std::string text, int width) {
-    if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    }
-    return text;
+// The text right-aligned with leading blanks in width, built in one piece.
+std::string rightAligned(std::string_view text, int width) {
+    const std::size_t padding = width > 0 && text.size() < static_cast<std::size_t>(width)
+                                    ? static_cast<std::size_t>(width) - text.size()
+                                    : 0;
+    std::string aligned(padding + text.size(), ' ');
+    text.copy(aligned.data() + padding, text.size());
+    return aligned;
 }
 
 // Adds one to a string of decimal digits, growing it on a carry out of the first digit.
@@ -29,10 +33,51 @@ void incrementDigits(std::string& digits) {
 
 constexpr int kSignificantDigits = 7;
 
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The seven significant digits of a single-precision magnitude, correctly rounded, and the
+// decimal exponent of the first, without formatting: the magnitude scaled by an exact power
+// of ten into [10^6, 10^7) and rounded to a whole number. False (the caller formats instead)
+// for zero, magnitudes outside the range of the exact powers and a scaled value so near a
+// half that the rounding of the scaling could decide it.
+bool sevenSignificantDigits(double magnitude, char* digits, int& exponent) {
+    if (!(magnitude >= 1e-15 && magnitude < 1e7)) return false;
+    std::size_t scale = kSignificantDigits - 1;  // 10^scale brings the first digit to 10^6
+    double scaled = magnitude * kExactPowersOfTen[scale];
+    while (scaled < 1e6 && scale + 1 < kExactPowersOfTen.size()) {
+        scaled = magnitude * kExactPowersOfTen[++scale];
+    }
+    while (scaled >= 1e7 && scale > 0) scaled = magnitude * kExactPowersOfTen[--scale];
+    if (scaled < 1e6 || scaled >= 1e7) return false;
+    int power = kSignificantDigits - 1 - static_cast<int>(scale);
+    double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    if (fraction > 0.5) whole += 1;
+    auto number = static_cast<std::int64_t>(whole);
+    if (number >= 10'000'000) {
+        number /= 10;
+        ++power;
+    }
+    if (number < 1'000'000) return false;
+    for (int index = kSignificantDigits - 1; index >= 0; --index) {
+        digits[index] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    }
+    exponent = power;
+    return true;
+}
+
 }  // namespace
 
 std::string wholeNumberText(long value, int width) {
-    return rightAligned(std::to_string(value), width);
+    char text[24];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return rightAligned(std::string_view(text, static_cast<std::size_t>(written.ptr - text)),
+                        width);
 }
 
 std::string realText(float value, int decimals, int width) {
@@ -40,31 +85,46 @@ std::string realText(float value, int decimals, int width) {
     if (!std::isfinite(value)) return rightAligned(std::isnan(value) ? "NaN" : "Inf", width);
 
     // The seven significant digits of the value and the decimal exponent of the first one.
-    // to_chars, unlike printf, does not depend on the locale's decimal point.
-    char scientific[32] = {};
-    std::to_chars(scientific, scientific + sizeof scientific - 1, static_cast<double>(value),
-                  std::chars_format::scientific, kSignificantDigits - 1);
-    const bool negative = scientific[0] == '-';
-    const char* mantissa = negative ? scientific + 1 : scientific;
-    std::string significant;
-    const char* cursor = mantissa;
-    for (; *cursor != 'e'; ++cursor) {
-        if (*cursor != '.') significant.push_back(*cursor);
+    char significant[kSignificantDigits];
+    int significantCount = 0;
+    int exponent = 0;
+    bool negative = std::signbit(value);
+    if (!sevenSignificantDigits(std::fabs(static_cast<double>(value)), significant, exponent)) {
+        // to_chars, unlike printf, does not depend on the locale's decimal point.
+        char scientific[32] = {};
+        const char* const end = std::to_chars(scientific, scientific + sizeof scientific - 1,
+                                              static_cast<double>(value),
+                                              std::chars_format::scientific, kSignificantDigits - 1)
+                                    .ptr;
+        negative = scientific[0] == '-';
+        const char* cursor = negative ? scientific + 1 : scientific;
+        for (; cursor != end && *cursor != 'e'; ++cursor) {
+            if (*cursor != '.' && significantCount < kSignificantDigits)
+                significant[significantCount++] = *cursor;
+        }
+        // The exponent: "e", a sign, two or more digits.
+        if (cursor != end) {
+            const bool negativeExponent = cursor[1] == '-';
+            std::from_chars(cursor + 2, end, exponent);
+            if (negativeExponent) exponent = -exponent;
+        }
+    } else {
+        significantCount = kSignificantDigits;
     }
-    const int exponent = std::atoi(cursor + 1);
 
     // The digit at a decimal place (10^place), 0 beyond the significant digits.
     auto digitAt = [&](int place) -> char {
         const int index = exponent - place;
-        if (index < 0 || index >= static_cast<int>(significant.size())) return '0';
-        return significant[static_cast<std::size_t>(index)];
+        if (index < 0 || index >= significantCount) return '0';
+        return significant[index];
     };
 
     // The value scaled by 10^decimals, cut after the last decimal, then rounded on the next
     // digit with halves away from zero.
-    std::string digits;
-    for (int place = std::max(exponent, 0); place >= -decimals; --place) {
-        digits.push_back(digitAt(place));
+    const int top = std::max(exponent, 0);
+    std::string digits(static_cast<std::size_t>(top + decimals + 1), '0');
+    for (std::size_t index = 0; index < digits.size(); ++index) {
+        digits[index] = digitAt(top - static_cast<int>(index));
     }
     if (digitAt(-decimals - 1) >= '5') incrementDigits(digits);
 
@@ -73,11 +133,23 @@ std::string realText(float value, int decimals, int width) {
     // Leading zeros go, except the one before the point.
     const std::size_t keepFrom = std::min(zero ? digits.size() : firstNonZero,
                                           digits.size() - static_cast<std::size_t>(decimals) - 1);
-    digits.erase(0, keepFrom);
-    if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+    const std::string_view kept = std::string_view(digits).substr(keepFrom);
+    const std::string_view whole = kept.substr(0, kept.size() - static_cast<std::size_t>(decimals));
+    const std::string_view fraction = kept.substr(whole.size());
     // A value that rounds to zero is shown without a sign.
-    if (negative && !zero) digits.insert(digits.begin(), '-');
-    return rightAligned(std::move(digits), width);
+    const bool sign = negative && !zero;
+    const std::size_t length =
+        (sign ? 1 : 0) + whole.size() + (decimals > 0 ? 1 : 0) + fraction.size();
+    const std::size_t padding = width > 0 && length < static_cast<std::size_t>(width)
+                                    ? static_cast<std::size_t>(width) - length
+                                    : 0;
+    std::string text(padding + length, ' ');
+    char* out = text.data() + padding;
+    if (sign) *out++ = '-';
+    out += whole.copy(out, whole.size());
+    if (decimals > 0) *out++ = '.';
+    fraction.copy(out, fraction.size());
+    return text;
 }
 
 std::optional<std::int16_t> textToWholeNumber(std::string_view text) {

@@ -64,4 +64,26 @@ TerminalStyle terminalStyle(std::uint8_t attribute, TerminalColours colours) {
     return style;
 }
 
+TerminalStyle cellStyle(bool blank, std::uint8_t attribute, TerminalColours colours) {
+    TerminalStyle style = terminalStyle(attribute, colours);
+    if (!blank && !style.invisible) return style;
+    TerminalStyle plainBlank;
+    plainBlank.invisible = style.invisible;
+    if (colours == TerminalColours::None) {
+        // Reverse and underline show on a blank; an invisible cell is a plain blank.
+        plainBlank.reverse = style.reverse && !style.invisible;
+        plainBlank.underline = style.underline && !style.invisible;
+        return plainBlank;
+    }
+    plainBlank.foreground = COLOR_WHITE;
+    plainBlank.background = style.background;
+    return plainBlank;
+}
+
+bool blankLooksAlike(const TerminalStyle& a, const TerminalStyle& b) {
+    // Some terminals brighten the background of bold reverse video.
+    return a.background == b.background && a.reverse == b.reverse && a.underline == b.underline &&
+           (!a.reverse || a.bold == b.bold);
+}
+
 }  // namespace bsk

@@ -21,4 +21,16 @@ struct TerminalStyle {
 
 TerminalStyle terminalStyle(std::uint8_t attribute, TerminalColours colours);
 
+// The colours of the screens' ordinary text (light grey on blue). The terminal rests in them
+// between updates (curses' colour pair 0), so typing into a field needs no colour change.
+inline constexpr std::uint8_t kRestingAttribute = 0x17;
+
+// How a cell is drawn: a blank looks the same whatever its foreground, brightness or blink,
+// so blanks (and invisible cells) get the plain style of their background, which spares the
+// terminal attribute changes around them.
+TerminalStyle cellStyle(bool blank, std::uint8_t attribute, TerminalColours colours);
+
+// Whether a blank looks the same drawn in either style.
+bool blankLooksAlike(const TerminalStyle& a, const TerminalStyle& b);
+
 }  // namespace bsk

@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kKeyWaitMilliseconds = 200;  // how often a wait for a key looks at the signals
 constexpr int kEscapeDelayMilliseconds = 25;
+constexpr int kMaxBlankGap = 4;  // unchanged blanks between changed cells drawn again
+constexpr std::uint8_t kBlankDisplayAttribute = 0x07;
 constexpr std::string_view kTooSmallNotice = "Please make the window at least 80 x 25.";
 constexpr std::array<int, 3> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT};
 // xterm's Ctrl-End sequences, for terminal entries that do not list the key.
@@ -89,10 +91,18 @@ struct TerminalState {
         attr_t attributes = A_NORMAL;
         short pair = 0;
         bool invisible = false;
+        TerminalStyle style;
     };
-    std::array<Rendition, 256> renditions{};
+    std::array<std::array<Rendition, 256>, 2> renditions{};  // [blank][attribute]
+    // The rendition each cell of stdscr was drawn with (null before the first drawing).
+    std::array<const Rendition*, kCellCount> cellRenditions{};
     std::array<short, 256> pairOfColours{};  // by foreground * 16 + background
     short nextPair = 1;
+    // Colour pair 0: the colours the terminal is left in after each update.
+    int restingForeground = -1;
+    int restingBackground = -1;
+    // Outside the 80 x 25 cells the window stays in the colours of a blank PC display.
+    short outsidePair = 0;
 
     std::array<struct sigaction, kTerminationSignals.size()> previousActions{};
     bool handlersInstalled = false;
@@ -129,6 +139,7 @@ void throwIfSignalled() {
 }
 
 short colourPair(State& state, int foreground, int background) {
+    if (foreground == state.restingForeground && background == state.restingBackground) return 0;
     short& pair = state.pairOfColours[static_cast<std::size_t>(foreground * 16 + background)];
     if (pair == 0 && state.nextPair < COLOR_PAIRS) {
         if (init_pair(state.nextPair, static_cast<short>(foreground),
@@ -139,10 +150,10 @@ short colourPair(State& state, int foreground, int background) {
     return pair;
 }
 
-const State::Rendition& renditionOf(State& state, std::uint8_t attribute) {
-    State::Rendition& rendition = state.renditions[attribute];
+const State::Rendition& renditionOf(State& state, bool blank, std::uint8_t attribute) {
+    State::Rendition& rendition = state.renditions[blank ? 1 : 0][attribute];
     if (rendition.known) return rendition;
-    const TerminalStyle style = terminalStyle(attribute, state.colours);
+    const TerminalStyle style = cellStyle(blank, attribute, state.colours);
     rendition.attributes = A_NORMAL;
     if (style.bold) rendition.attributes |= A_BOLD;
     if (style.blink) rendition.attributes |= A_BLINK;
@@ -151,27 +162,60 @@ const State::Rendition& renditionOf(State& state, std::uint8_t attribute) {
     if (style.foreground >= 0)
         rendition.pair = colourPair(state, style.foreground, style.background);
     rendition.invisible = style.invisible;
+    rendition.style = style;
     rendition.known = true;
     return rendition;
 }
 
-void drawCell(State& state, int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    const State::Rendition& rendition = renditionOf(state, attribute);
-    const wchar_t glyph[2] = {
-        rendition.invisible ? L' ' : static_cast<wchar_t>(cp437::toUnicode(character)), L'\0'};
-    cchar_t cell;
-    setcchar(&cell, glyph, rendition.attributes, rendition.pair, nullptr);
+bool shownBlank(State& state, std::uint8_t character, std::uint8_t attribute) {
+    return cp437::toUnicode(character) == U' ' || renditionOf(state, false, attribute).invisible;
+}
+
+// Draws one cell. A blank whose left neighbour is drawn in the same update takes that
+// neighbour's rendition when it looks alike, so that the run needs no attribute change.
+void drawCell(State& state, int cell, std::uint8_t character, std::uint8_t attribute,
+              bool leftDrawnNow) {
+    const bool blank = shownBlank(state, character, attribute);
+    const State::Rendition* rendition = &renditionOf(state, false, attribute);
+    if (blank) {
+        // A plain blank where that is the rendition the terminal rests in; otherwise the
+        // cell's own, which the text after it is likely to share.
+        const State::Rendition& plain = renditionOf(state, true, attribute);
+        if (rendition->invisible || (plain.pair == 0 && plain.attributes == A_NORMAL))
+            rendition = &plain;
+        const State::Rendition* left =
+            leftDrawnNow ? state.cellRenditions[static_cast<std::size_t>(cell - 1)] : nullptr;
+        if (left != nullptr && blankLooksAlike(left->style, plain.style)) rendition = left;
+    }
+    state.cellRenditions[static_cast<std::size_t>(cell)] = rendition;
+    const wchar_t glyph[2] = {blank ? L' ' : static_cast<wchar_t>(cp437::toUnicode(character)),
+                              L'\0'};
+    cchar_t shownCell;
+    setcchar(&shownCell, glyph, rendition->attributes, rendition->pair, nullptr);
     // The string form does not advance the cursor, so the last cell of the window is safe.
-    mvwadd_wchnstr(stdscr, row, column, &cell, 1);
+    mvwadd_wchnstr(stdscr, cell / kScreenColumns, cell % kScreenColumns, &shownCell, 1);
 }
 
 bool windowTooSmall() {
     return LINES < kScreenRows || COLS < kScreenColumns;
 }
 
-void showTooSmallNotice() {
+// Blanks in the colours of a blank PC display on the window outside the 80 x 25 cells (or
+// on the whole window).
+void paintOutsideCells(const State& state, bool wholeWindow) {
+    cchar_t blank;
+    const wchar_t glyph[2] = {L' ', L'\0'};
+    setcchar(&blank, glyph, A_NORMAL, state.outsidePair, nullptr);
+    for (int row = 0; row < LINES; ++row) {
+        const int from = wholeWindow || row >= kScreenRows ? 0 : kScreenColumns;
+        if (from < COLS) mvwhline_set(stdscr, row, from, &blank, COLS - from);
+    }
+}
+
+void showTooSmallNotice(const State& state) {
     werase(stdscr);
-    wattrset(stdscr, A_NORMAL);
+    paintOutsideCells(state, true);
+    wattr_set(stdscr, A_NORMAL, state.outsidePair, nullptr);
     mvwaddnstr(stdscr, 0, 0, kTooSmallNotice.data(), static_cast<int>(kTooSmallNotice.size()));
     clearok(curscr, TRUE);
     wrefresh(stdscr);
@@ -250,6 +294,13 @@ TerminalDisplay::TerminalDisplay() : state_(std::make_unique<State>()) {
     // COLORS is known once the colours are started.
     if (has_colors() && !environmentSet("NO_COLOR") && start_color() == OK && COLORS >= 8) {
         state_->colours = COLORS >= 16 ? TerminalColours::Sixteen : TerminalColours::Eight;
+        const TerminalStyle resting = terminalStyle(kRestingAttribute, state_->colours);
+        if (assume_default_colors(resting.foreground, resting.background) == OK) {
+            state_->restingForeground = resting.foreground;
+            state_->restingBackground = resting.background;
+        }
+        const TerminalStyle outside = terminalStyle(kBlankDisplayAttribute, state_->colours);
+        state_->outsidePair = colourPair(*state_, outside.foreground, outside.background);
     } else {
         setCurrentMode(kMonochromeMode);
     }
@@ -281,17 +332,41 @@ void TerminalDisplay::present() {
     State& state = *state_;
     if (state.ended) return;
     if (state.tooSmall) {
-        showTooSmallNotice();
+        showTooSmallNotice(state);
         return;
     }
     const CellBuffer& current = cells();
+    std::array<bool, kCellCount> changed{};
     for (int cell = 0; cell < kCellCount; ++cell) {
         const auto at = static_cast<std::size_t>(2 * cell);
-        if (!state.redrawAll && current[at] == state.drawn[at] &&
-            current[at + 1] == state.drawn[at + 1]) {
-            continue;
+        changed[static_cast<std::size_t>(cell)] = state.redrawAll ||
+                                                  current[at] != state.drawn[at] ||
+                                                  current[at + 1] != state.drawn[at + 1];
+    }
+    // A short run of unchanged blanks between changed cells of a row is written anyway (that
+    // is cheaper than moving the cursor over it), so it is drawn again in the rendition of
+    // the cells around it, as if changed.
+    for (int cell = 1; cell < kCellCount; ++cell) {
+        const auto index = static_cast<std::size_t>(cell);
+        if (changed[index] || !changed[index - 1] || cell % kScreenColumns == 0) continue;
+        int end = cell;
+        while (end < kCellCount && end % kScreenColumns != 0 && end - cell < kMaxBlankGap &&
+               !changed[static_cast<std::size_t>(end)] &&
+               shownBlank(state, current[static_cast<std::size_t>(2 * end)],
+                          current[static_cast<std::size_t>(2 * end + 1)])) {
+            ++end;
         }
-        drawCell(state, cell / kScreenColumns, cell % kScreenColumns, current[at], current[at + 1]);
+        const bool closed =
+            end < kCellCount && end % kScreenColumns != 0 && changed[static_cast<std::size_t>(end)];
+        if (!closed) continue;
+        for (int gap = cell; gap < end; ++gap) changed[static_cast<std::size_t>(gap)] = true;
+    }
+    if (state.redrawAll) paintOutsideCells(state, false);
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const auto index = static_cast<std::size_t>(cell);
+        if (!changed[index]) continue;
+        const bool leftDrawnNow = cell % kScreenColumns != 0 && changed[index - 1];
+        drawCell(state, cell, current[2 * index], current[2 * index + 1], leftDrawnNow);
     }
     state.drawn = current;
     state.redrawAll = false;
@@ -316,7 +391,7 @@ std::uint8_t TerminalDisplay::readKeyCode() {
         if (input->isKeyCode && input->value == KEY_RESIZE) {
             state.tooSmall = windowTooSmall();
             if (state.tooSmall) {
-                showTooSmallNotice();
+                showTooSmallNotice(state);
             } else {
                 // The whole screen again, from the cells.
                 werase(stdscr);

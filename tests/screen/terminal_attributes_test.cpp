@@ -87,5 +87,56 @@ TEST(TerminalStyle, Monochrome) {
     }
 }
 
+// Blanks and invisible cells are drawn in the plain style of their background: what shows of
+// a blank is only its background (and, on monochrome, reverse video or underline).
+TEST(TerminalStyle, BlankCellsKeepOnlyWhatShows) {
+    struct Case {
+        std::uint8_t attribute;
+        TerminalColours colours;
+        bool blank;
+        TerminalStyle expected;
+    };
+    constexpr auto k16 = TerminalColours::Sixteen;
+    constexpr auto kMono = TerminalColours::None;
+    TerminalStyle hiddenOnBlue = coloured(COLOR_WHITE, COLOR_BLUE);
+    hiddenOnBlue.invisible = true;
+    TerminalStyle hiddenMono;
+    hiddenMono.invisible = true;
+    TerminalStyle underline;
+    underline.underline = true;
+    const Case cases[] = {
+        {0x9C, k16, true, coloured(COLOR_WHITE, COLOR_BLUE)},
+        {0x1F, k16, true, coloured(COLOR_WHITE, COLOR_BLUE)},
+        {0x70, k16, true, coloured(COLOR_WHITE, COLOR_WHITE)},
+        {0x11, k16, false, hiddenOnBlue},
+        {0x9C, k16, false, coloured(COLOR_RED + 8, COLOR_BLUE, false, true)},
+        {0x8C, kMono, true, plain(false, false)},
+        {0x70, kMono, true, plain(false, false, true)},
+        {0x01, kMono, true, underline},
+        {0x00, kMono, false, hiddenMono},
+        {0x0F, kMono, false, plain(true, false)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cellStyle(c.blank, c.attribute, c.colours), c.expected)
+            << "attribute " << std::hex << int{c.attribute} << (c.blank ? " blank" : "");
+    }
+}
+
+TEST(TerminalStyle, BlanksLookAlikeOnTheSameBackground) {
+    constexpr auto k16 = TerminalColours::Sixteen;
+    constexpr auto kMono = TerminalColours::None;
+    const auto style = [](std::uint8_t attribute, TerminalColours colours) {
+        return terminalStyle(attribute, colours);
+    };
+    EXPECT_TRUE(blankLooksAlike(style(0x17, k16), style(0x9C, k16)));
+    EXPECT_TRUE(blankLooksAlike(style(0x1F, k16), cellStyle(true, 0x11, k16)));
+    EXPECT_FALSE(blankLooksAlike(style(0x17, k16), style(0x70, k16)));
+    EXPECT_TRUE(blankLooksAlike(style(0x07, kMono), style(0x0F, kMono)));
+    EXPECT_FALSE(blankLooksAlike(style(0x07, kMono), style(0x70, kMono)));
+    EXPECT_FALSE(blankLooksAlike(style(0x07, kMono), style(0x01, kMono)));
+    // Bold reverse video may brighten the background.
+    EXPECT_FALSE(blankLooksAlike(style(0x70, kMono), style(0x78, kMono)));
+}
+
 }  // namespace
 }  // namespace bsk
