@@ -135,14 +135,26 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
     return result;
 }
 
-void requireTools() {
-    for (const char* tool : {"tmux", "faketime"}) {
-        if (!onPath(tool)) {
-            throw std::runtime_error(std::string(tool) +
-                                     " is not installed; the end-to-end tests need it "
-                                     "(scripts/test.sh installs it)");
-        }
+static std::filesystem::path fakeTimeLibrary() {
+    // Debian's libfaketime, under the machine's multiarch directory.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib", error)) {
+        const std::filesystem::path candidate = entry.path() / "faketime" / "libfaketime.so.1";
+        if (std::filesystem::exists(candidate, error)) return candidate;
     }
+    const std::filesystem::path plain = "/usr/lib/faketime/libfaketime.so.1";
+    if (std::filesystem::exists(plain, error)) return plain;
+    throw std::runtime_error(
+        "libfaketime is not installed; the end-to-end tests need it (scripts/test.sh installs "
+        "the faketime package)");
+}
+
+void requireTools() {
+    if (!onPath("tmux")) {
+        throw std::runtime_error(
+            "tmux is not installed; the end-to-end tests need it (scripts/test.sh installs it)");
+    }
+    fakeTimeLibrary();
 }
 
 TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSize size,
@@ -161,20 +173,41 @@ TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSi
         if (!out) throw std::runtime_error("cannot write " + config.string());
     }
     const std::string exitFile = (work_ / "exit-status").string();
+    // The program is started by a script of the session's own: it preloads libfaketime with
+    // the clock frozen (the faketime wrapper would leave a semaphore behind whenever the
+    // program is killed) and exports the extra environment entries, which tmux itself would
+    // override for PATH. A launcher (fiu-run, prlimit) runs the script, and what it preloads
+    // is kept.
+    const std::filesystem::path startScript = work_ / "start.sh";
+    {
+        std::ofstream out(startScript);
+        out << "LD_PRELOAD=\"${LD_PRELOAD:+$LD_PRELOAD }\"" << quoted(fakeTimeLibrary().string())
+            << "\n"
+               "FAKETIME="
+            << quoted(kFixedTime)
+            << "\n"
+               "FAKETIME_DONT_FAKE_MONOTONIC=1\n"
+               "export LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC\n";
+        for (const std::string& entry : environment) {
+            const std::size_t equals = entry.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                throw std::runtime_error("environment entry without a name: " + entry);
+            }
+            out << "export " << entry.substr(0, equals) << '=' << quoted(entry.substr(equals + 1))
+                << '\n';
+        }
+        out << "exec " << quoted(BSKTBALL_BINARY) << '\n';
+        if (!out) throw std::runtime_error("cannot write " + startScript.string());
+    }
     std::string launcherWords;
     for (const std::string& word : launcher) launcherWords += quoted(word) + ' ';
-    const std::string command = "FAKETIME_DONT_FAKE_MONOTONIC=1 " + launcherWords + "faketime '" +
-                                std::string(kFixedTime) + "' " + quoted(BSKTBALL_BINARY) +
+    const std::string command = launcherWords + "/bin/sh " + quoted(startScript.string()) +
                                 "; s=$?; echo EXIT:$s > " + quoted(exitFile) +
                                 "; echo EXIT:$s; exec sleep infinity";
     std::vector<std::string> arguments{"tmux",        "-S", socket_, "-f",        config.string(),
                                        "new-session", "-d", "-s",    kSessionName};
     arguments.insert(arguments.end(), {"-x", std::to_string(size.columns), "-y",
                                        std::to_string(size.rows), "-c", startDirectory_.string()});
-    for (const std::string& entry : environment) {
-        arguments.push_back("-e");
-        arguments.push_back(entry);
-    }
     arguments.push_back(command);
     const CommandResult started = runCommand(arguments);
     if (started.status != 0) {
@@ -183,9 +216,7 @@ TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSi
 }
 
 TmuxSession::~TmuxSession() {
-    // The program ends first: the faketime wrapper removes its named semaphore only when the
-    // program ends before it does. Hung up together with it by kill-server, it leaves the
-    // semaphore behind, and a later wrapper that gets the same process id cannot start.
+    // The program ends before the server, so that no test leaves it running.
     try {
         if (const std::optional<int> pid = programPid()) {
             ::kill(*pid, SIGKILL);

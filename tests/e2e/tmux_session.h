@@ -1,7 +1,7 @@
 #pragma once
 // Drives the built program in a real terminal: a detached tmux session on a server of its own
 // (a private socket in the session's own temporary directory, so tests run in parallel and
-// never touch a user's tmux), with the clock fixed by faketime at 2026-03-14 09:26:53.
+// never touch a user's tmux), with the clock frozen by libfaketime at 2026-03-14 09:26:53.
 //
 // Typical use: TmuxSession session(dir.path()); ASSERT_TRUE(session.waitForText("MENU Screen"));
 // session.sendKeys({"F1"}); session.typeText("SMITH"); ... session.waitForExit().
@@ -42,7 +42,7 @@ struct CommandResult {
 };
 CommandResult runCommand(const std::vector<std::string>& arguments);
 
-// Throws std::runtime_error naming the tool when tmux or faketime cannot be found.
+// Throws std::runtime_error naming the tool when tmux or libfaketime cannot be found.
 void requireTools();
 
 class TmuxSession {
