@@ -161,7 +161,12 @@ class SpoolerSink : public ReportSink {
         : spooler_(spooler), destination_(std::move(destination)) {
         start();
     }
-    ~SpoolerSink() override { finish(); }
+    // Destroyed without close(): the run was abandoned, so the spooler is stopped before it
+    // sees the end of its input and submits a partial report.
+    ~SpoolerSink() override {
+        if (child_ > 0) ::kill(child_, SIGTERM);
+        finish();
+    }
 
     void write(std::string_view bytes) override {
         converted_.clear();

@@ -187,6 +187,24 @@ TEST_F(DestinationTest, ManyChunksReachTheSpoolerWhole) {
     EXPECT_EQ(fileText(bin / "lp.input"), expected);
 }
 
+// A run that is abandoned (a FILE ERROR or a failing read part way) must not print what it
+// has sent so far: the spooler is stopped before it sees the end of its input.
+TEST_F(DestinationTest, AnAbandonedSpoolerJobIsNotSubmitted) {
+    const fs::path script = bin / "lp";
+    std::ofstream(script)
+        << "#!/bin/sh\n"
+        << "/bin/cat > \"${0%/*}/job.part\" && /bin/mv \"${0%/*}/job.part\" \"${0%/*}/job\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+    {
+        std::unique_ptr<ReportSink> sink = openReportDestination("PRN", env.comm.file());
+        sink->write("page one\r\n");
+    }  // destroyed without close, as ReportFile::discard does
+    EXPECT_FALSE(fs::exists(bin / "job"));
+
+    print("PRN", "whole\r\n\f");  // a closed run is submitted
+    EXPECT_EQ(fileText(bin / "job"), "whole\r\n\f");
+}
+
 TEST_F(DestinationTest, SpoolerFailuresAreReported) {
     fakeSpooler("lp", 3);
     EXPECT_EQ(failure("PRN:"), "Print spooler lp failed with status 3 for PRN:.");
