@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kKeyWaitMilliseconds = 200;  // how often a wait for a key looks at the signals
 constexpr int kEscapeDelayMilliseconds = 25;
-constexpr int kMaxBlankGap = 4;  // unchanged blanks between changed cells drawn again
 constexpr std::uint8_t kBlankDisplayAttribute = 0x07;
 constexpr std::string_view kTooSmallNotice = "Please make the window at least 80 x 25.";
 constexpr std::array<int, 3> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT};
@@ -171,29 +170,28 @@ bool shownBlank(State& state, std::uint8_t character, std::uint8_t attribute) {
     return cp437::toUnicode(character) == U' ' || renditionOf(state, false, attribute).invisible;
 }
 
-// Draws one cell. A blank whose left neighbour is drawn in the same update takes that
-// neighbour's rendition when it looks alike, so that the run needs no attribute change.
-void drawCell(State& state, int cell, std::uint8_t character, std::uint8_t attribute,
-              bool leftDrawnNow) {
-    const bool blank = shownBlank(state, character, attribute);
-    const State::Rendition* rendition = &renditionOf(state, false, attribute);
-    if (blank) {
-        // A plain blank where that is the rendition the terminal rests in; otherwise the
-        // cell's own, which the text after it is likely to share.
-        const State::Rendition& plain = renditionOf(state, true, attribute);
-        if (rendition->invisible || (plain.pair == 0 && plain.attributes == A_NORMAL))
-            rendition = &plain;
-        const State::Rendition* left =
-            leftDrawnNow ? state.cellRenditions[static_cast<std::size_t>(cell - 1)] : nullptr;
-        if (left != nullptr && blankLooksAlike(left->style, plain.style)) rendition = left;
-    }
-    state.cellRenditions[static_cast<std::size_t>(cell)] = rendition;
+// A blank that ends no run of text: the plain blank of its background where that is the
+// rendition the terminal rests in, otherwise the cell's own, which text after it is likely
+// to share.
+const State::Rendition& loneBlankRendition(State& state, std::uint8_t attribute) {
+    const State::Rendition& plain = renditionOf(state, true, attribute);
+    const State::Rendition& own = renditionOf(state, false, attribute);
+    return own.invisible || (plain.pair == 0 && plain.attributes == A_NORMAL) ? plain : own;
+}
+
+void drawCell(State& state, int cell, std::uint8_t character, bool blank,
+              const State::Rendition& rendition) {
+    state.cellRenditions[static_cast<std::size_t>(cell)] = &rendition;
     const wchar_t glyph[2] = {blank ? L' ' : static_cast<wchar_t>(cp437::toUnicode(character)),
                               L'\0'};
     cchar_t shownCell;
-    setcchar(&shownCell, glyph, rendition->attributes, rendition->pair, nullptr);
+    setcchar(&shownCell, glyph, rendition.attributes, rendition.pair, nullptr);
     // The string form does not advance the cursor, so the last cell of the window is safe.
     mvwadd_wchnstr(stdscr, cell / kScreenColumns, cell % kScreenColumns, &shownCell, 1);
+}
+
+bool sameRendition(const State::Rendition* drawn, const State::Rendition& wanted) {
+    return drawn != nullptr && drawn->attributes == wanted.attributes && drawn->pair == wanted.pair;
 }
 
 bool windowTooSmall() {
@@ -217,6 +215,8 @@ void showTooSmallNotice(const State& state) {
     paintOutsideCells(state, true);
     wattr_set(stdscr, A_NORMAL, state.outsidePair, nullptr);
     mvwaddnstr(stdscr, 0, 0, kTooSmallNotice.data(), static_cast<int>(kTooSmallNotice.size()));
+    // Curses gives cells drawn later without a colour pair of their own the window's pair.
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
     clearok(curscr, TRUE);
     wrefresh(stdscr);
 }
@@ -336,37 +336,33 @@ void TerminalDisplay::present() {
         return;
     }
     const CellBuffer& current = cells();
-    std::array<bool, kCellCount> changed{};
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        const auto at = static_cast<std::size_t>(2 * cell);
-        changed[static_cast<std::size_t>(cell)] = state.redrawAll ||
-                                                  current[at] != state.drawn[at] ||
-                                                  current[at + 1] != state.drawn[at + 1];
-    }
-    // A short run of unchanged blanks between changed cells of a row is written anyway (that
-    // is cheaper than moving the cursor over it), so it is drawn again in the rendition of
-    // the cells around it, as if changed.
-    for (int cell = 1; cell < kCellCount; ++cell) {
-        const auto index = static_cast<std::size_t>(cell);
-        if (changed[index] || !changed[index - 1] || cell % kScreenColumns == 0) continue;
-        int end = cell;
-        while (end < kCellCount && end % kScreenColumns != 0 && end - cell < kMaxBlankGap &&
-               !changed[static_cast<std::size_t>(end)] &&
-               shownBlank(state, current[static_cast<std::size_t>(2 * end)],
-                          current[static_cast<std::size_t>(2 * end + 1)])) {
-            ++end;
-        }
-        const bool closed =
-            end < kCellCount && end % kScreenColumns != 0 && changed[static_cast<std::size_t>(end)];
-        if (!closed) continue;
-        for (int gap = cell; gap < end; ++gap) changed[static_cast<std::size_t>(gap)] = true;
-    }
     if (state.redrawAll) paintOutsideCells(state, false);
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        const auto index = static_cast<std::size_t>(cell);
-        if (!changed[index]) continue;
-        const bool leftDrawnNow = cell % kScreenColumns != 0 && changed[index - 1];
-        drawCell(state, cell, current[2 * index], current[2 * index + 1], leftDrawnNow);
+    // Each cell's rendition follows from the cells alone, so that an update leaves the
+    // terminal as a whole redraw would. Blanks after text in the same attribute (between
+    // the words of a message, the rest of a typed field) share the text's rendition, and other
+    // blanks take the one the terminal rests in: no attribute changes around them.
+    for (int row = 0; row < kScreenRows; ++row) {
+        int textAttribute = -1;  // the attribute of the text that the blanks so far follow
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const int cell = row * kScreenColumns + column;
+            const auto at = static_cast<std::size_t>(2 * cell);
+            const std::uint8_t character = current[at];
+            const std::uint8_t attribute = current[at + 1];
+            const bool blank = shownBlank(state, character, attribute);
+            const State::Rendition* rendition = nullptr;
+            if (!blank || textAttribute == attribute) {
+                rendition = &renditionOf(state, false, attribute);
+                textAttribute = attribute;
+            } else {
+                rendition = &loneBlankRendition(state, attribute);
+                textAttribute = -1;
+            }
+            const bool changed =
+                state.redrawAll || character != state.drawn[at] ||
+                attribute != state.drawn[at + 1] ||
+                !sameRendition(state.cellRenditions[static_cast<std::size_t>(cell)], *rendition);
+            if (changed) drawCell(state, cell, character, blank, *rendition);
+        }
     }
     state.drawn = current;
     state.redrawAll = false;
