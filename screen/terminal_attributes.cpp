@@ -80,10 +80,4 @@ TerminalStyle cellStyle(bool blank, std::uint8_t attribute, TerminalColours colo
     return plainBlank;
 }
 
-bool blankLooksAlike(const TerminalStyle& a, const TerminalStyle& b) {
-    // Some terminals brighten the background of bold reverse video.
-    return a.background == b.background && a.reverse == b.reverse && a.underline == b.underline &&
-           (!a.reverse || a.bold == b.bold);
-}
-
 }  // namespace bsk

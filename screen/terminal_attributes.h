@@ -30,7 +30,4 @@ inline constexpr std::uint8_t kRestingAttribute = 0x17;
 // terminal attribute changes around them.
 TerminalStyle cellStyle(bool blank, std::uint8_t attribute, TerminalColours colours);
 
-// Whether a blank looks the same drawn in either style.
-bool blankLooksAlike(const TerminalStyle& a, const TerminalStyle& b);
-
 }  // namespace bsk

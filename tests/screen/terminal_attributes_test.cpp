@@ -122,21 +122,5 @@ TEST(TerminalStyle, BlankCellsKeepOnlyWhatShows) {
     }
 }
 
-TEST(TerminalStyle, BlanksLookAlikeOnTheSameBackground) {
-    constexpr auto k16 = TerminalColours::Sixteen;
-    constexpr auto kMono = TerminalColours::None;
-    const auto style = [](std::uint8_t attribute, TerminalColours colours) {
-        return terminalStyle(attribute, colours);
-    };
-    EXPECT_TRUE(blankLooksAlike(style(0x17, k16), style(0x9C, k16)));
-    EXPECT_TRUE(blankLooksAlike(style(0x1F, k16), cellStyle(true, 0x11, k16)));
-    EXPECT_FALSE(blankLooksAlike(style(0x17, k16), style(0x70, k16)));
-    EXPECT_TRUE(blankLooksAlike(style(0x07, kMono), style(0x0F, kMono)));
-    EXPECT_FALSE(blankLooksAlike(style(0x07, kMono), style(0x70, kMono)));
-    EXPECT_FALSE(blankLooksAlike(style(0x07, kMono), style(0x01, kMono)));
-    // Bold reverse video may brighten the background.
-    EXPECT_FALSE(blankLooksAlike(style(0x70, kMono), style(0x78, kMono)));
-}
-
 }  // namespace
 }  // namespace bsk
