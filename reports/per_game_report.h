@@ -1,0 +1,64 @@
+#pragma once
+// The shape of the defensive and personal reports: per player Games and N counts, each with
+// its per-game average; closed by a totals line whose averages are over the Games total.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/bsktcomm.h"
+#include "reports/report_columns.h"
+#include "reports/report_walk.h"
+
+namespace bsk {
+
+template <std::size_t N>
+class PerGameReport : public ReportBody {
+  public:
+    using Counts = std::array<std::int32_t, N>;
+
+    int writePlayer(ReportFile& out, std::int16_t) final {
+        const RecordBuffer& record = comm_.buffer();
+        const std::int32_t games = recordNumber(record, NumberField::Games);
+        const Counts counts = playerCounts(record);
+        std::array<std::string, N> averages;
+        for (std::size_t index = 0; index < N; ++index) {
+            averages[index] = averageText(comm_.AVERAGE(counts[index]));
+        }
+        writePlayerName(out, record);
+        writeCountsWithAverages(out, games, counts, averages);
+        if (trailingBlank_) out.write(' ');
+        out.endLine();
+        gamesTotal_ += games;
+        for (std::size_t index = 0; index < N; ++index) totals_[index] += counts[index];
+        return 1;
+    }
+
+    void writeClosing(ReportFile& out) final {
+        std::array<std::string, N> averages;
+        for (std::size_t index = 0; index < N; ++index) {
+            averages[index] = totalAverageText(totals_[index], gamesTotal_);
+        }
+        writeTotalsLead(out);
+        writeCountsWithAverages(out, gamesTotal_, totals_, averages);
+        out.endLine();
+    }
+
+  protected:
+    // trailingBlank: the player's line ends in one blank (the totals line never does).
+    PerGameReport(Bsktcomm& comm, bool trailingBlank)
+        : comm_(comm), trailingBlank_(trailingBlank) {}
+
+    // The player's counts in print order, from the record in the buffer.
+    virtual Counts playerCounts(const RecordBuffer& record) const = 0;
+
+    Bsktcomm& comm_;
+
+  private:
+    bool trailingBlank_;
+    std::int32_t gamesTotal_ = 0;  // 32-bit sums: no overflow
+    Counts totals_{};
+};
+
+}  // namespace bsk
