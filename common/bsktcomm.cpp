@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/bsktcons.h"
 #include "common/text_format.h"
 
 namespace bsk {
@@ -33,7 +34,7 @@ constexpr std::array<std::string_view, 18> kFileErrorMessages = {
 
 ScreenTable fileErrorTable() {
     return ScreenTable{
-        {1, 1, 10, 'N', 'C', "date"sv},  {1, 30, 20, 'B', 'C', "B A S K E T B A L L"sv},
+        {1, 1, 10, 'N', 'C', "date"sv},  {1, 30, 20, 'B', 'C', kHeadingText},
         {1, 70, 10, 'N', 'C', "time"sv}, {2, 35, 10, 'A', 'C', "FILE ERROR"sv},
         {10, 1, 80, 'A', 'C', " "sv},    {12, 1, 3, 'N', 'C', "IN:"sv},
         {12, 5, 8, 'R', 'C', " "sv},     {13, 1, 3, 'N', 'V', " "sv},
@@ -109,9 +110,7 @@ void Bsktcomm::SHOWFILEERROR(std::int16_t status, std::string_view step) {
     screen_.CLEARSCREEN();
     table.setText(7, step);
     table.setText(5, fileErrorMessage(status));
-    const DateTime moment = clock_.now();
-    table.setText(1, dateText(moment));
-    table.setText(3, timeText(moment));
+    setDateAndTime(table, clock_);
     screen_.showEntries(table);
     screen_.REFRESHSCREEN();
     screen_.SETCURSOR(13, 1);

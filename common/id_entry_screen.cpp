@@ -1,5 +1,6 @@
 #include "common/id_entry_screen.h"
 
+#include "common/bsktcons.h"
 #include "common/text_format.h"
 #include "screen/keys.h"
 
@@ -10,14 +11,10 @@ using namespace std::string_view_literals;
 IdEntryScreen::IdEntryScreen(Bsktcomm& comm)
     : comm_(comm),
       table_{
-          {1, 1, 10, 'N', 'C', "date"sv},
-          {1, 30, 20, 'B', 'C', "B A S K E T B A L L"sv},
-          {1, 70, 10, 'N', 'C', "time"sv},
-          {2, 35, 10, 'B', 'C', "ID Screen"sv},
-          {10, 1, 45, 'N', 'C', " "sv},
-          {10, 43, 7, 'N', 'V', " "sv},
-          {23, 1, 80, 'A', 'C', " "sv},
-          {24, 1, 78, 'R', 'C', "\x11\xD9=To continue, ESC=RETURN"sv},
+          {1, 1, 10, 'N', 'C', "date"sv},  {1, 30, 20, 'B', 'C', kHeadingText},
+          {1, 70, 10, 'N', 'C', "time"sv}, {2, 35, 10, 'B', 'C', "ID Screen"sv},
+          {10, 1, 45, 'N', 'C', " "sv},    {10, 43, 7, 'N', 'V', " "sv},
+          {23, 1, 80, 'A', 'C', " "sv},    {24, 1, 78, 'R', 'C', kContinuePrompt},
       } {}
 
 CountedString<5> IdEntryScreen::run(std::string_view verb) {
@@ -29,9 +26,7 @@ CountedString<5> IdEntryScreen::run(std::string_view verb) {
     table_.setText(6, " ");
 
     for (;;) {
-        const DateTime moment = comm_.clock().now();
-        table_.setText(3, timeText(moment));
-        table_.setText(1, dateText(moment));
+        setDateAndTime(table_, comm_.clock());
         screen.showEntries(table_);
         screen.REFRESHSCREEN();
         screen.SETCURSOR(10, 44);
@@ -48,7 +43,7 @@ CountedString<5> IdEntryScreen::run(std::string_view verb) {
         } else if (key == keycode::Esc) {
             return CountedString<5>("ESC");
         } else {
-            table_.setText(7, "Invalid key.  Please try again.");
+            table_.setText(7, kInvalidKeyMessage);
             screen.BEEP();
         }
     }

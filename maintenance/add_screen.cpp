@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/bsktcons.h"
 #include "common/text_format.h"
 #include "screen/keys.h"
 
@@ -9,7 +10,7 @@ namespace bsk {
 
 namespace {
 
-const std::string kAddPrompt = std::string("\x11\xD9") + "=Add,F1=Add another,ESC=Return";
+const std::string kAddPrompt = std::string(kEnterKeySymbol) + "=Add,F1=Add another,ESC=Return";
 constexpr std::string_view kAddComplete = "ADD complete.";
 constexpr std::string_view kFileFull = "File full.  No more players can be added.";
 

@@ -1,5 +1,6 @@
 #include "maintenance/display_screen.h"
 
+#include "common/bsktcons.h"
 #include "screen/keys.h"
 
 namespace bsk {

@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "common/bsktcons.h"
 #include "common/clock.h"
 #include "common/text_format.h"
 
@@ -27,7 +28,7 @@ ScreenField input(std::uint8_t row, std::uint8_t column, std::uint8_t width) {
 ScreenTable buildInitialTable() {
     return ScreenTable{
         constant(1, 1, 10, 'N', "date"),  // 1
-        constant(1, 30, 20, 'B', "B A S K E T B A L L"),
+        constant(1, 30, 20, 'B', kHeadingText),
         constant(1, 70, 10, 'N', "time"),
         constant(2, 33, 14, 'B', "UPDATE Screen"),
         constant(3, 1, 9, 'B', "NAME Last"),  // 5
@@ -166,9 +167,7 @@ void PlayerScreen::RESETPLAYERSCREEN() {
 
 void PlayerScreen::DRAWPLAYERSCREEN(std::string_view title, std::string_view prompt,
                                     std::uint8_t cursorRow, std::uint8_t cursorColumn) {
-    const DateTime moment = comm_.clock().now();
-    table_.setText(1, dateText(moment));
-    table_.setText(3, timeText(moment));
+    setDateAndTime(table_, comm_.clock());
     table_.setText(player_entry::Title, title);
     table_.setText(player_entry::KeyPrompt, prompt);
     Screen& screen = comm_.screen();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/bsktcomm.h"
+#include "common/bsktcons.h"
 #include "screen/screen_table.h"
 
 namespace bsk {
@@ -23,7 +24,6 @@ inline constexpr int KeyPrompt = 67;
 
 inline constexpr int kPlayerScreenEntries = 67;
 
-inline constexpr std::string_view kInvalidKeyMessage = "Invalid key.  Please try again.";
 inline constexpr std::string_view kEndOfFileMessage = "End of file reached.";
 
 class PlayerScreen {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/bsktcons.h"
 #include "screen/keys.h"
 
 namespace bsk {
@@ -9,7 +10,7 @@ namespace bsk {
 namespace {
 
 const std::string kUpdatePrompt =
-    std::string("\x11\xD9") + "=Update,F2=Update another,F10=Update Next,ESC=Return";
+    std::string(kEnterKeySymbol) + "=Update,F2=Update another,F10=Update Next,ESC=Return";
 constexpr std::string_view kVerb = "updated.";
 constexpr std::string_view kUpdateComplete = "Update complete.";
 

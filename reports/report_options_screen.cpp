@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/bsktcons.h"
 #include "common/clock.h"
 #include "screen/keys.h"
 
@@ -11,8 +12,6 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr int kDateEntry = 1;
-constexpr int kTimeEntry = 3;
 constexpr int kMessageEntry = 9;
 constexpr std::uint8_t kTeamRow = 10;
 constexpr std::uint8_t kDestinationRow = 12;
@@ -29,7 +28,7 @@ ReportOptionsScreen::ReportOptionsScreen(Bsktcomm& comm, ReportPrinter& printer)
       printer_(printer),
       table_{
           {1, 1, 10, 'N', 'C', "date"sv},
-          {1, 30, 20, 'B', 'C', "B A S K E T B A L L"sv},
+          {1, 30, 20, 'B', 'C', kHeadingText},
           {1, 70, 10, 'N', 'C', "time"sv},
           {2, 29, 22, 'B', 'C', "Team Selection Screen"sv},
           {10, 1, 45, 'N', 'C', "Select Desired Team.      ==================>"sv},
@@ -37,14 +36,12 @@ ReportOptionsScreen::ReportOptionsScreen(Bsktcomm& comm, ReportPrinter& printer)
           {12, 1, 45, 'N', 'C', "Enter print destination.  ==================>"sv},
           {12, 46, 22, 'N', 'V', "PRN:"sv},
           {23, 1, 80, 'A', 'C', " "sv},
-          {24, 1, 78, 'R', 'C', "\x11\xD9=To continue, ESC=RETURN"sv},
+          {24, 1, 78, 'R', 'C', kContinuePrompt},
       } {}
 
 void ReportOptionsScreen::REPORTOPTIONS() {
     Screen& screen = comm_.screen();
-    const DateTime now = comm_.clock().now();
-    table_.setText(kDateEntry, dateText(now));
-    table_.setText(kTimeEntry, timeText(now));
+    setDateAndTime(table_, comm_.clock());
     screen.CLEARSCREEN();
     for (;;) {
         screen.showEntries(table_);
@@ -61,7 +58,7 @@ void ReportOptionsScreen::REPORTOPTIONS() {
             printer_.PrintDestination = destination;
             return;
         }
-        table_.setText(kMessageEntry, "Invalid key.  Please try again.");
+        table_.setText(kMessageEntry, kInvalidKeyMessage);
         screen.BEEP();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/bsktcons.h"
 #include "common/clock.h"
 #include "screen/keys.h"
 
@@ -10,8 +11,6 @@ namespace bsk {
 using namespace std::string_view_literals;
 
 namespace {
-constexpr int kDateEntry = 1;
-constexpr int kTimeEntry = 3;
 constexpr int kMessageEntry = 12;
 }  // namespace
 
@@ -21,7 +20,7 @@ ReportsMenu::ReportsMenu(Bsktcomm& comm, ReportPrinter& printer, ReportActions r
       reports_(std::move(reports)),
       table_{
           {1, 1, 10, 'N', 'C', "date"sv},
-          {1, 30, 20, 'B', 'C', "B A S K E T B A L L"sv},
+          {1, 30, 20, 'B', 'C', kHeadingText},
           {1, 70, 10, 'N', 'C', "time"sv},
           {2, 34, 12, 'N', 'C', "REPORTS Menu"sv},
           {5, 10, 40, 'N', 'C', "F1  - Print Offensive Statistics"sv},
@@ -38,9 +37,7 @@ ReportsMenu::ReportsMenu(Bsktcomm& comm, ReportPrinter& printer, ReportActions r
 void ReportsMenu::REPORTSMENU() {
     Screen& screen = comm_.screen();
     for (;;) {
-        const DateTime now = comm_.clock().now();
-        table_.setText(kDateEntry, dateText(now));
-        table_.setText(kTimeEntry, timeText(now));
+        setDateAndTime(table_, comm_.clock());
         screen.CLEARSCREEN();
         screen.showEntries(table_);
         screen.REFRESHSCREEN();
@@ -62,7 +59,7 @@ void ReportsMenu::REPORTSMENU() {
             case keycode::Esc:
                 return;
             default:
-                table_.setText(kMessageEntry, "Invalid key.  Please try again.");
+                table_.setText(kMessageEntry, kInvalidKeyMessage);
                 screen.SHOWFIELD(table_.entry(kMessageEntry));
                 screen.BEEP();
                 break;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/bsktcons.h"
 #include "common/clock.h"
 #include "common/text_format.h"
 #include "screen/keys.h"
@@ -13,8 +14,6 @@ namespace {
 using namespace std::string_view_literals;
 
 // Entries whose texts change while the menu runs.
-constexpr int kDateEntry = 1;
-constexpr int kTimeEntry = 3;
 constexpr int kCountEntry = 12;
 constexpr int kMessageEntry = 13;
 constexpr int kCredit1Entry = 14;
@@ -23,7 +22,7 @@ constexpr int kCredit2Entry = 15;
 ScreenTable mainMenuTable() {
     return ScreenTable{
         {1, 1, 10, 'N', 'C', "date"sv},
-        {1, 30, 20, 'B', 'C', "B A S K E T B A L L"sv},
+        {1, 30, 20, 'B', 'C', kHeadingText},
         {1, 70, 10, 'N', 'C', "time"sv},
         {2, 34, 12, 'N', 'C', "MENU Screen"sv},
         {5, 10, 40, 'N', 'C', "F1  - ADD a person to the file"sv},
@@ -66,9 +65,7 @@ void MainMenu::drawPass() {
     screen.CLEARSCREEN();
     table_.setText(kCredit1Entry, kCreditLine1);
     table_.setText(kCredit2Entry, kCreditLine2);
-    const DateTime now = comm_.clock().now();
-    table_.setText(kDateEntry, dateText(now));
-    table_.setText(kTimeEntry, timeText(now));
+    setDateAndTime(table_, comm_.clock());
     const long players = static_cast<long>(comm_.GETMAX()) - 2;
     table_.setText(kCountEntry, wholeNumberText(players, 5));
     screen.showEntries(table_);
@@ -98,7 +95,7 @@ void MainMenu::act(std::int16_t key) {
         case keycode::Esc:
             break;
         default:
-            table_.setText(kMessageEntry, kInvalidKey);
+            table_.setText(kMessageEntry, kInvalidKeyMessage);
             comm_.screen().BEEP();
             break;
     }

@@ -23,7 +23,6 @@ class MainMenu {
   public:
     static constexpr std::string_view kCreditLine1 = "Season statistics for basketball players";
     static constexpr std::string_view kCreditLine2 = "  Averages, totals and printed reports";
-    static constexpr std::string_view kInvalidKey = "Invalid key.  Please try again.";
 
     MainMenu(Bsktcomm& comm, MainMenuActions actions);
 
