@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/data_file_builder.h"
+#include "support/scoped_path.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
 
@@ -208,28 +209,6 @@ constexpr PlacedText kReportsMenuTexts[] = {
     {14, 17, "Ready your printer before making your choice."},
 };
 
-// PATH for the tmux server started meanwhile. tmux (3.3) gives a new session's program the
-// PATH of the client that starts it, over an entry passed with the session's environment.
-class ScopedPath {
-  public:
-    explicit ScopedPath(const std::string& path) {
-        if (const char* previous = std::getenv("PATH")) previous_ = previous;
-        ::setenv("PATH", path.c_str(), 1);
-    }
-    ~ScopedPath() {
-        if (previous_) {
-            ::setenv("PATH", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("PATH");
-        }
-    }
-    ScopedPath(const ScopedPath&) = delete;
-    ScopedPath& operator=(const ScopedPath&) = delete;
-
-  private:
-    std::optional<std::string> previous_;
-};
-
 class ReportsEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override { test::writeDataFile(dataFile(), fixturePlayers()); }
@@ -363,8 +342,8 @@ TEST_F(ReportsEndToEnd, PrinterNamesGoToTheSpoolerAsUtf8AndNulWritesNothing) {
     }
     fs::permissions(bin / "lp", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
-    const ScopedPath searchPath(bin.path().string() + ":" +
-                                (path != nullptr ? path : "/usr/bin:/bin"));
+    const test::ScopedPath searchPath(bin.path().string() + ":" +
+                                      (path != nullptr ? path : "/usr/bin:/bin"));
 
     // The same bytes with e acute (0x82) as its UTF-8 pair.
     std::string utf8Report = idListAll();

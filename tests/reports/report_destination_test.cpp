@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "statistics_report_fixture.h"
+#include "support/scoped_path.h"
 #include "support/test_env.h"
 
 namespace bsk::test {
@@ -23,32 +24,11 @@ std::string fileText(const fs::path& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-// PATH set to one directory for as long as it lives, so that no real spooler is reached.
-class ScopedPath {
-  public:
-    explicit ScopedPath(const fs::path& directory) {
-        if (const char* old = std::getenv("PATH")) previous_ = old;
-        ::setenv("PATH", directory.c_str(), 1);
-    }
-    ~ScopedPath() {
-        if (previous_) {
-            ::setenv("PATH", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("PATH");
-        }
-    }
-    ScopedPath(const ScopedPath&) = delete;
-    ScopedPath& operator=(const ScopedPath&) = delete;
-
-  private:
-    std::optional<std::string> previous_;
-};
-
 // A data file in a temporary directory, which is also the current directory, and a directory
 // of fake spoolers that stands alone on PATH.
 class DestinationTest : public ::testing::Test {
   protected:
-    DestinationTest() : inDirectory_(env.dir.path()), path_(bin.path()) {
+    DestinationTest() : inDirectory_(env.dir.path()), path_(bin.path().string()) {
         env.comm.openOrCreate();
         dataBytes_ = fileBytes(env.dataPath());
     }
