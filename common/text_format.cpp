@@ -73,11 +73,20 @@ bool sevenSignificantDigits(double magnitude, char* digits, int& exponent) {
 
 }  // namespace
 
+void appendWholeNumber(std::string& out, long value, int width) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    const auto length = static_cast<std::size_t>(written.ptr - digits);
+    if (width > 0 && length < static_cast<std::size_t>(width)) {
+        out.append(static_cast<std::size_t>(width) - length, ' ');
+    }
+    out.append(digits, length);
+}
+
 std::string wholeNumberText(long value, int width) {
-    char text[24];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return rightAligned(std::string_view(text, static_cast<std::size_t>(written.ptr - text)),
-                        width);
+    std::string text;
+    appendWholeNumber(text, value, width);
+    return text;
 }
 
 std::string realText(float value, int decimals, int width) {

@@ -10,6 +10,8 @@ namespace bsk {
 
 // Decimal, right-aligned with leading blanks in width; a longer number is written whole.
 std::string wholeNumberText(long value, int width);
+// The same text appended to out (the reports write hundreds of thousands of them).
+void appendWholeNumber(std::string& out, long value, int width);
 
 // Fixed point with the given decimals: the single-precision value taken to 7 significant
 // digits, then rounded at the last decimal shown with halves away from zero; right-aligned in

@@ -39,6 +39,13 @@ void ReportFile::write(std::string_view text) {
     if (pending_.size() >= kChunkSize) flush();
 }
 
+void ReportFile::writeNumber(long value, int width) {
+    if (!sink_) return;
+    appendWholeNumber(pending_, value, width);
+    lineOpen_ = true;
+    if (pending_.size() >= kChunkSize) flush();
+}
+
 void ReportFile::write(char character) {
     write(std::string_view(&character, 1));
 }
@@ -49,10 +56,6 @@ void ReportFile::writeInWidth(std::string_view text, int width) {
     if (text.size() < fieldWidth) pending_.append(fieldWidth - text.size(), ' ');
     write(text.substr(0, fieldWidth));
     lineOpen_ = true;
-}
-
-void ReportFile::writeNumber(long value, int width) {
-    write(wholeNumberText(value, width));
 }
 
 void ReportFile::endLine() {
