@@ -50,8 +50,7 @@ void AddScreen::run() {
         switch (key) {
             case keycode::Enter:
                 if (pending_ && !writeNewPlayer()) {
-                    form_.table().setText(player_entry::Message, kFileFull);
-                    screen.BEEP();
+                    form_.refuse(kFileFull);
                     break;
                 }
                 pending_ = false;
@@ -63,8 +62,7 @@ void AddScreen::run() {
             case keycode::Esc:
                 break;
             default:
-                form_.table().setText(player_entry::Message, kInvalidKeyMessage);
-                screen.BEEP();
+                form_.refuse(kInvalidKeyMessage);
                 break;
         }
     } while (key != keycode::Esc);

@@ -53,8 +53,7 @@ void DisplayScreen::run() {
                     screen.CLEARSCREEN();
                     setCurrentId(*next);
                 } else {
-                    form_.table().setText(player_entry::Message, kEndOfFileMessage);
-                    screen.BEEP();
+                    form_.refuse(kEndOfFileMessage);
                 }
                 break;
             case keycode::Enter:
@@ -63,8 +62,7 @@ void DisplayScreen::run() {
             case keycode::Esc:
                 break;
             default:
-                form_.table().setText(player_entry::Message, kInvalidKeyMessage);
-                screen.BEEP();
+                form_.refuse(kInvalidKeyMessage);
                 break;
         }
     } while (key != keycode::Esc);

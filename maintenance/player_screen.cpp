@@ -245,6 +245,11 @@ void PlayerScreen::MAPRECORD(std::string_view idText) {
     computed(63, average(totalPoints));
 }
 
+void PlayerScreen::refuse(std::string_view message) {
+    table_.setText(player_entry::Message, message);
+    comm_.screen().BEEP();
+}
+
 void PlayerScreen::READPLAYERSCREEN() {
     Screen& screen = comm_.screen();
     PlayerRecord record = comm_.record();

@@ -44,6 +44,8 @@ class PlayerScreen {
     void MAPRECORD(std::string_view idText);
     // Reads the 18 input areas from the screen into the record buffer's player fields.
     void READPLAYERSCREEN();
+    // A refused key or request: the message for the next pass, and the beep now.
+    void refuse(std::string_view message);
 
     // An ID text as a record number; a text that is not a whole number gives 0, which no
     // record has.

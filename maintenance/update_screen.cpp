@@ -39,8 +39,7 @@ void UpdateScreen::writeForm() {
 void UpdateScreen::nextPlayer() {
     const auto next = form_.nextId(currentId_.view());
     if (!next) {
-        form_.table().setText(player_entry::Message, kEndOfFileMessage);
-        comm_.screen().BEEP();
+        form_.refuse(kEndOfFileMessage);
         return;
     }
     comm_.screen().CLEARSCREEN();
@@ -82,8 +81,7 @@ void UpdateScreen::run() {
             case keycode::Esc:
                 break;
             default:
-                form_.table().setText(player_entry::Message, kInvalidKeyMessage);
-                screen.BEEP();
+                form_.refuse(kInvalidKeyMessage);
                 break;
         }
     } while (key != keycode::Esc);
