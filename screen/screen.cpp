@@ -56,6 +56,27 @@ Cell stepBack(Cell cell) {
     return cell;
 }
 
+// The field search of NEXTFIELD and PREVFIELD: step cell by cell until a start marker (the
+// cursor then goes to the cell right of it) or back to the start (then row 1, column 1 and a
+// beep). Bounded, so that a start outside the field rows, never met again, also ends.
+void searchField(Screen& screen, Cell (*step)(Cell), bool testFirstStep) {
+    const ScreenPosition here = screen.GETCURSOR();
+    const Cell start{here.row, here.column};
+    Cell cell = start;
+    for (int steps = 0; steps < kSearchLimit; ++steps) {
+        cell = step(cell);
+        if (cell == start) break;
+        if ((steps > 0 || testFirstStep) && screen.shadow()[cellIndex(cell)] == kStartMarker) {
+            const Cell first = stepForward(cell);
+            screen.SETCURSOR(static_cast<std::uint8_t>(first.row),
+                             static_cast<std::uint8_t>(first.column));
+            return;
+        }
+    }
+    screen.SETCURSOR(1, 1);
+    screen.BEEP();
+}
+
 }  // namespace
 
 Screen::Screen(Display& display) : display_(display) {}
@@ -234,41 +255,13 @@ void Screen::BEEP() {
 }
 
 void Screen::NEXTFIELD() {
-    const ScreenPosition here = GETCURSOR();
-    const Cell start{here.row, here.column};
-    Cell cell = start;
-    for (int steps = 0; steps < kSearchLimit; ++steps) {
-        cell = stepForward(cell);
-        if (cell == start) break;
-        if (shadow_[cellIndex(cell)] == kStartMarker) {
-            const Cell first = stepForward(cell);
-            SETCURSOR(static_cast<std::uint8_t>(first.row),
-                      static_cast<std::uint8_t>(first.column));
-            return;
-        }
-    }
-    SETCURSOR(1, 1);
-    BEEP();
+    searchField(*this, stepForward, true);
 }
 
 void Screen::PREVFIELD() {
-    const ScreenPosition here = GETCURSOR();
-    const Cell start{here.row, here.column};
-    Cell cell = start;
-    for (int steps = 0; steps < kSearchLimit; ++steps) {
-        cell = stepBack(cell);
-        if (cell == start) break;
-        // The first step is not tested: from a field's first input cell it lands on the
-        // field's own start marker, and the search goes on to the previous field.
-        if (steps > 0 && shadow_[cellIndex(cell)] == kStartMarker) {
-            const Cell first = stepForward(cell);
-            SETCURSOR(static_cast<std::uint8_t>(first.row),
-                      static_cast<std::uint8_t>(first.column));
-            return;
-        }
-    }
-    SETCURSOR(1, 1);
-    BEEP();
+    // The first step is not tested: from a field's first input cell it lands on the field's
+    // own start marker, and the search goes on to the previous field.
+    searchField(*this, stepBack, false);
 }
 
 void Screen::TYPECHAR(std::uint8_t character) {
