@@ -1,8 +1,7 @@
 #include "common/bsktcomm.h"
 
-#include <array>
-
 #include "common/bsktcons.h"
+#include "common/player_statistics.h"
 #include "common/text_format.h"
 
 namespace bsk {
@@ -10,27 +9,6 @@ namespace bsk {
 using namespace std::string_view_literals;
 
 namespace {
-
-constexpr std::array<std::string_view, 18> kFileErrorMessages = {
-    "Parity error",
-    "Illegal Device Number",
-    "Illegal I/O Request",
-    "Data Communications Timeout",
-    "Volume Went Offline",
-    "File Lost In Directory",
-    "Bad File Name",
-    "No Room On Volume",
-    "Volume Not Found",
-    "File not found",
-    "Duplicate Directory Entry",
-    "File Already Open",
-    "File Not Open",
-    "Bad Input Information",
-    "Ring Buffer Overflow",
-    "Write Protected Volume",
-    "Illegal Block",
-    "Illegal Buffer",
-};
 
 ScreenTable fileErrorTable() {
     return ScreenTable{
@@ -42,13 +20,6 @@ ScreenTable fileErrorTable() {
 }
 
 }  // namespace
-
-std::string_view fileErrorMessage(std::int16_t status) {
-    if (status < 1 || status > static_cast<int>(kFileErrorMessages.size())) {
-        return "Unknown Error!";
-    }
-    return kFileErrorMessages[static_cast<std::size_t>(status - 1)];
-}
 
 Bsktcomm::Bsktcomm(Screen& screen, const Clock& clock, std::filesystem::path directory)
     : screen_(screen), clock_(clock), file_(std::move(directory)) {}
@@ -75,34 +46,20 @@ void Bsktcomm::openOrCreate() {
     file_.write();
 }
 
-void Bsktcomm::readControlRecord() {
-    file_.seek(1);
-    file_.read();
-    // A file without a whole control record, or one whose NextRecord lies below the first
-    // player record, is damaged: using it would write players over the control record.
-    if (file_.status() == file_status::Ok &&
-        (file_.endOfFile() || record().number(kNextRecordField) < kFirstPlayerRecord)) {
-        file_.setStatus(file_status::IllegalBlock);
-    }
-}
-
 std::int16_t Bsktcomm::GETMAX() {
-    file_.setStatus(file_status::Ok);
-    readControlRecord();
-    const std::int16_t next = record().number(kNextRecordField);
-    if (file_.status() != file_status::Ok) SHOWFILEERROR(file_.status(), "GETMAX");
-    return next;
+    return checked([this] { return file_.readNextRecord("GETMAX"); });
 }
 
 void Bsktcomm::BUMPMAX() {
-    file_.setStatus(file_status::Ok);
-    readControlRecord();
-    PlayerRecord control = record();
-    control.setNumber(kNextRecordField,
-                      static_cast<std::int16_t>(control.number(kNextRecordField) + 1));
-    file_.seek(1);
-    file_.write();
-    if (file_.status() != file_status::Ok) SHOWFILEERROR(file_.status(), "BUMPMAX");
+    checked([this] { file_.advanceNextRecord("BUMPMAX"); });
+}
+
+void Bsktcomm::readStoredRecord(std::int32_t recordNumber, std::string_view step) {
+    checked([&] { file_.readStoredRecord(recordNumber, step); });
+}
+
+void Bsktcomm::writeRecord(std::int32_t recordNumber, std::string_view step) {
+    checked([&] { file_.writeRecord(recordNumber, step); });
 }
 
 void Bsktcomm::SHOWFILEERROR(std::int16_t status, std::string_view step) {
@@ -121,22 +78,16 @@ void Bsktcomm::SHOWFILEERROR(std::int16_t status, std::string_view step) {
     throw exit;
 }
 
-float Bsktcomm::AVERAGE(std::int32_t count) const {
-    const std::int16_t games = recordNumber(file_.buffer(), NumberField::Games);
-    if (games <= 0) return 0.0f;
-    return static_cast<float>(count) / static_cast<float>(games);
+float Bsktcomm::AVERAGE(std::int32_t count) {
+    return bsk::AVERAGE(record(), count);
 }
 
 float Bsktcomm::PERCENT(std::int32_t attempts, std::int32_t made) {
-    if (attempts <= 0) return 0.0f;
-    return static_cast<float>(made) / static_cast<float>(attempts);
+    return bsk::PERCENT(attempts, made);
 }
 
-std::int32_t Bsktcomm::TOTALPOINTS() const {
-    const RecordBuffer& buffer = file_.buffer();
-    return 2 * std::int32_t{recordNumber(buffer, NumberField::FGMade)} +
-           3 * std::int32_t{recordNumber(buffer, NumberField::ThreeMade)} +
-           std::int32_t{recordNumber(buffer, NumberField::FTMade)};
+std::int32_t Bsktcomm::TOTALPOINTS() {
+    return bsk::TOTALPOINTS(record());
 }
 
 }  // namespace bsk

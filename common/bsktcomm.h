@@ -22,9 +22,6 @@ struct FileErrorExit {
     std::vector<std::string> screenText;  // rows 1-25 of the FILE ERROR screen
 };
 
-// The message of the FILE ERROR screen for a status.
-std::string_view fileErrorMessage(std::int16_t status);
-
 class Bsktcomm {
   public:
     Bsktcomm(Screen& screen, const Clock& clock, std::filesystem::path directory = ".");
@@ -37,10 +34,24 @@ class Bsktcomm {
     void BUMPMAX();
     [[noreturn]] void SHOWFILEERROR(std::int16_t status, std::string_view step);
 
+    // The data file's checked steps; a failure ends on the FILE ERROR screen.
+    void readStoredRecord(std::int32_t recordNumber, std::string_view step);
+    void writeRecord(std::int32_t recordNumber, std::string_view step);
+    // Runs a step of the data file (or a whole report over it); a DataFileError it throws
+    // ends on the FILE ERROR screen.
+    template <typename Step>
+    decltype(auto) checked(Step&& step) {
+        try {
+            return step();
+        } catch (const DataFileError& failure) {
+            SHOWFILEERROR(failure.status, failure.step);
+        }
+    }
+
     // Derived statistics of the player in the record buffer; sums are wider than 16 bits.
-    float AVERAGE(std::int32_t count) const;
+    float AVERAGE(std::int32_t count);
     static float PERCENT(std::int32_t attempts, std::int32_t made);
-    std::int32_t TOTALPOINTS() const;
+    std::int32_t TOTALPOINTS();
 
     DataFile& file() { return file_; }
     RecordBuffer& buffer() { return file_.buffer(); }
@@ -49,9 +60,6 @@ class Bsktcomm {
     const Clock& clock() const { return clock_; }
 
   private:
-    // Record 1 into the buffer; a missing or damaged control record sets status 17.
-    void readControlRecord();
-
     Screen& screen_;
     const Clock& clock_;
     DataFile file_;

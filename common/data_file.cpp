@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,27 @@ namespace bsk {
 namespace {
 
 constexpr std::int32_t kBlockRecords = 1024;
+
+constexpr std::array<std::string_view, 18> kFileErrorMessages = {
+    "Parity error",
+    "Illegal Device Number",
+    "Illegal I/O Request",
+    "Data Communications Timeout",
+    "Volume Went Offline",
+    "File Lost In Directory",
+    "Bad File Name",
+    "No Room On Volume",
+    "Volume Not Found",
+    "File not found",
+    "Duplicate Directory Entry",
+    "File Already Open",
+    "File Not Open",
+    "Bad Input Information",
+    "Ring Buffer Overflow",
+    "Write Protected Volume",
+    "Illegal Block",
+    "Illegal Buffer",
+};
 
 off_t recordOffset(std::int32_t recordNumber) {
     return static_cast<off_t>(recordNumber - 1) * kRecordSize;
@@ -117,6 +139,13 @@ std::int16_t statusForErrno(int error) {
         default:
             return file_status::IllegalRequest;  // EIO and everything else
     }
+}
+
+std::string_view fileErrorMessage(std::int16_t status) {
+    if (status < 1 || status > static_cast<int>(kFileErrorMessages.size())) {
+        return "Unknown Error!";
+    }
+    return kFileErrorMessages[static_cast<std::size_t>(status - 1)];
 }
 
 DataFile::DataFile(std::filesystem::path directory)
@@ -286,6 +315,45 @@ bool DataFile::isSameFile(const std::filesystem::path& path) const {
     struct stat namedFile {};
     if (::fstat(fd_, &openFile) != 0 || ::stat(path.c_str(), &namedFile) != 0) return false;
     return openFile.st_dev == namedFile.st_dev && openFile.st_ino == namedFile.st_ino;
+}
+
+// Checked steps ---------------------------------------------------------------------------
+
+void DataFile::fail(std::int16_t status, std::string_view step) {
+    status_ = status;
+    throw DataFileError{status, std::string(step)};
+}
+
+bool DataFile::readRecord(std::int32_t recordNumber, std::string_view step) {
+    status_ = file_status::Ok;
+    seek(recordNumber);
+    read();
+    if (status_ != file_status::Ok) fail(status_, step);
+    return !endOfFile_;
+}
+
+void DataFile::readStoredRecord(std::int32_t recordNumber, std::string_view step) {
+    if (!readRecord(recordNumber, step)) fail(file_status::IllegalBlock, step);
+}
+
+void DataFile::writeRecord(std::int32_t recordNumber, std::string_view step) {
+    status_ = file_status::Ok;
+    seek(recordNumber);
+    write();
+    if (status_ != file_status::Ok) fail(status_, step);
+}
+
+std::int16_t DataFile::readNextRecord(std::string_view step) {
+    readStoredRecord(1, step);
+    const std::int16_t next = recordNumber(buffer_, kNextRecordField);
+    if (next < kFirstPlayerRecord) fail(file_status::IllegalBlock, step);
+    return next;
+}
+
+void DataFile::advanceNextRecord(std::string_view step) {
+    const std::int16_t next = readNextRecord(step);
+    PlayerRecord(buffer_).setNumber(kNextRecordField, static_cast<std::int16_t>(next + 1));
+    writeRecord(1, step);
 }
 
 }  // namespace bsk

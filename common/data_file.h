@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/player_record.h"
@@ -25,12 +26,22 @@ inline constexpr std::int16_t WriteProtected = 16;
 inline constexpr std::int16_t IllegalBlock = 17;
 }  // namespace file_status
 
+// The message for a status number ("Unknown Error!" for a number outside the table).
+std::string_view fileErrorMessage(std::int16_t status);
+
+// A data-file step that failed: its status number and the name of the step. The full-screen
+// program shows it on the FILE ERROR screen; a command-line job prints it and exits.
+struct DataFileError {
+    std::int16_t status;
+    std::string step;
+};
+
 inline constexpr const char* kDataFileName = "BSKTBALL.DAT";
 inline constexpr std::int16_t kFirstPlayerRecord = 2;
 inline constexpr std::int16_t kLastPossibleRecord = 32767;
 
 class DataFile {
-public:
+  public:
     // Prepares the handle for 176-byte records; nothing is opened yet. The file is looked
     // for in directory.
     explicit DataFile(std::filesystem::path directory = ".");
@@ -65,6 +76,25 @@ public:
     void reset();
     void close();
 
+    // Checked steps: each clears the status, does the whole operation and throws
+    // DataFileError{status, step} when it fails, so that no caller tests the status by hand.
+    //
+    // Reads record recordNumber into the buffer; false at the end of the file.
+    bool readRecord(std::int32_t recordNumber, std::string_view step);
+    // The same for a record that must be on file: the end of the file fails with status 17
+    // (the buffer still holds what was read before, which must not be taken for this record).
+    void readStoredRecord(std::int32_t recordNumber, std::string_view step);
+    // Writes the buffer as record recordNumber.
+    void writeRecord(std::int32_t recordNumber, std::string_view step);
+    // NextRecord of the control record (record 1, read into the buffer). A file without a
+    // whole control record, or whose NextRecord lies below the first player record, is
+    // damaged (status 17): using it would write players over the control record.
+    std::int16_t readNextRecord(std::string_view step);
+    // Adds 1 to NextRecord of the control record and writes it back.
+    void advanceNextRecord(std::string_view step);
+    // Sets status and throws DataFileError{status, step}.
+    [[noreturn]] void fail(std::int16_t status, std::string_view step);
+
     // While on, reads are served from blocks of many records read at once (the reports read
     // the file from start to end this way); writes and reset drop the block.
     void setSequentialReading(bool on);
@@ -75,7 +105,7 @@ public:
     // True when path names the open data file itself (same file, by any name).
     bool isSameFile(const std::filesystem::path& path) const;
 
-private:
+  private:
     std::filesystem::path directory_;
     std::filesystem::path path_;
     int fd_ = -1;

@@ -25,16 +25,12 @@ void AddScreen::startPlayer() {
 }
 
 bool AddScreen::writeNewPlayer() {
-    DataFile& file = comm_.file();
-    file.setStatus(file_status::Ok);
     const std::int16_t record = comm_.GETMAX();
     // The last record number is the last NextRecord can count up to; a record written there
     // would leave no NextRecord to advance to.
     if (record >= kLastPossibleRecord) return false;
     form_.READPLAYERSCREEN();
-    file.seek(record);
-    file.write();
-    if (file.status() != file_status::Ok) comm_.SHOWFILEERROR(file.status(), "BSKTADD");
+    comm_.writeRecord(record, "BSKTADD");
     comm_.BUMPMAX();
     return true;
 }

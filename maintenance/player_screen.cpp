@@ -189,16 +189,8 @@ std::optional<std::string> PlayerScreen::nextId(std::string_view idText) {
 }
 
 void PlayerScreen::MAPRECORD(std::string_view idText) {
-    DataFile& file = comm_.file();
-    file.setStatus(file_status::Ok);
-    file.seek(recordNumber(idText));
-    file.read();
-    // A record that the control record counts but the file does not hold: the buffer still
-    // has whatever was read before, which must not be shown as this player.
-    if (file.status() == file_status::Ok && file.endOfFile()) {
-        file.setStatus(file_status::IllegalBlock);
-    }
-    if (file.status() != file_status::Ok) comm_.SHOWFILEERROR(file.status(), "BSKTMAPR");
+    // A record that the control record counts but the file does not hold fails too.
+    comm_.readStoredRecord(recordNumber(idText), "BSKTMAPR");
 
     const PlayerRecord record = comm_.record();
     auto whole = [](long value) { return wholeNumberText(value, kWholeWidth); };

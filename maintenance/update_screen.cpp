@@ -29,11 +29,7 @@ void UpdateScreen::turnToPlayer(const CountedString<5>& id) {
 
 void UpdateScreen::writeForm() {
     form_.READPLAYERSCREEN();
-    DataFile& file = comm_.file();
-    file.setStatus(file_status::Ok);
-    file.seek(PlayerScreen::recordNumber(currentId_.view()));
-    file.write();
-    if (file.status() != file_status::Ok) comm_.SHOWFILEERROR(file.status(), "BSKTUPD1");
+    comm_.writeRecord(PlayerScreen::recordNumber(currentId_.view()), "BSKTUPD1");
 }
 
 void UpdateScreen::nextPlayer() {

@@ -2,7 +2,7 @@
 // per-game averages, and a totals line with averages over the Games total.
 
 #include "reports/per_game_report.h"
-#include "reports/statistics_reports.h"
+#include "reports/report_bodies.h"
 
 namespace bsk {
 
@@ -10,7 +10,7 @@ namespace {
 
 class DefensiveReport final : public PerGameReport<3> {
   public:
-    explicit DefensiveReport(Bsktcomm& comm) : PerGameReport(comm, false) {}
+    DefensiveReport() : PerGameReport(false) {}
 
     std::string_view titlePrefix() const override { return "Defensive Statistics for: "; }
     std::string_view columnLine() const override {
@@ -19,20 +19,19 @@ class DefensiveReport final : public PerGameReport<3> {
     std::string_view stepName() const override { return "BsktREP2"; }
 
   private:
-    Counts playerCounts(const RecordBuffer& record) const override {
+    Counts playerCounts(const PlayerRecord& player) const override {
         return {
-            recordNumber(record, NumberField::Blocks),
-            recordNumber(record, NumberField::Steals),
-            recordNumber(record, NumberField::DefRebounds),
+            player.number(NumberField::Blocks),
+            player.number(NumberField::Steals),
+            player.number(NumberField::DefRebounds),
         };
     }
 };
 
 }  // namespace
 
-void StatisticsReports::DEFENSIVEREPORT() {
-    DefensiveReport body(comm_);
-    run(body);
+std::unique_ptr<ReportBody> makeDefensiveReport() {
+    return std::make_unique<DefensiveReport>();
 }
 
 }  // namespace bsk

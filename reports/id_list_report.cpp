@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "reports/statistics_reports.h"
+#include "reports/report_bodies.h"
 
 namespace bsk {
 
@@ -11,43 +11,36 @@ namespace {
 
 class IdListReport final : public ReportBody {
   public:
-    explicit IdListReport(Bsktcomm& comm) : comm_(comm) {}
-
     std::string_view titlePrefix() const override { return "IDs Listing for: "; }
     std::string_view columnLine() const override {
         return "   ID Last Name/Comments   First Name           Team                 Games";
     }
     std::string_view stepName() const override { return "BsktREP4"; }
 
-    int writePlayer(ReportFile& out, std::int16_t id) override {
-        const RecordBuffer& record = comm_.buffer();
+    int writePlayer(ReportFile& out, std::int16_t id, const PlayerRecord& player) override {
         out.writeNumber(id, 5);
         out.write(' ');
-        out.writeInWidth(recordText(record, TextField::LastName), 20);
+        out.writeInWidth(player.text(TextField::LastName), 20);
         out.write(' ');
-        out.write(recordText(record, TextField::FirstName));
+        out.write(player.text(TextField::FirstName));
         out.write(' ');
-        out.write(recordText(record, TextField::Team));
+        out.write(player.text(TextField::Team));
         out.write(' ');
-        out.writeNumber(recordNumber(record, NumberField::Games), 5);
+        out.writeNumber(player.number(NumberField::Games), 5);
         out.endLine();
         out.write("      ");
-        out.writeInWidth(recordText(record, TextField::Comments), 74);
+        out.writeInWidth(player.text(TextField::Comments), 74);
         out.endLine();
         return 2;
     }
 
     void writeClosing(ReportFile&) override {}
-
-  private:
-    Bsktcomm& comm_;
 };
 
 }  // namespace
 
-void StatisticsReports::IDLISTREPORT() {
-    IdListReport body(comm_);
-    run(body);
+std::unique_ptr<ReportBody> makeIdListReport() {
+    return std::make_unique<IdListReport>();
 }
 
 }  // namespace bsk

@@ -4,8 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "common/player_statistics.h"
+#include "reports/report_bodies.h"
 #include "reports/report_columns.h"
-#include "reports/statistics_reports.h"
 
 namespace bsk {
 
@@ -25,7 +26,7 @@ constexpr std::array<NumberField, 8> kOffensiveFields = {
 void writeOffensiveCounts(ReportFile& out, const OffensiveCounts& counts) {
     std::array<std::string, 3> ratios;
     for (std::size_t pair = 0; pair < ratios.size(); ++pair) {
-        ratios[pair] = ratioText(Bsktcomm::PERCENT(counts[2 * pair], counts[2 * pair + 1]));
+        ratios[pair] = ratioText(PERCENT(counts[2 * pair], counts[2 * pair + 1]));
     }
     for (std::size_t pair = 0; pair < ratios.size(); ++pair) {
         out.writeNumber(counts[2 * pair], 3);
@@ -42,21 +43,18 @@ void writeOffensiveCounts(ReportFile& out, const OffensiveCounts& counts) {
 
 class OffensiveReport final : public ReportBody {
   public:
-    explicit OffensiveReport(Bsktcomm& comm) : comm_(comm) {}
-
     std::string_view titlePrefix() const override { return "Offensive Statistics for: "; }
     std::string_view columnLine() const override {
         return "Last Name          FTA FTM   FT% FGA FGM   FG% 3PA 3PM   3P% REB AST";
     }
     std::string_view stepName() const override { return "BsktREP1"; }
 
-    int writePlayer(ReportFile& out, std::int16_t) override {
-        const RecordBuffer& record = comm_.buffer();
+    int writePlayer(ReportFile& out, std::int16_t, const PlayerRecord& player) override {
         OffensiveCounts counts{};
         for (std::size_t index = 0; index < counts.size(); ++index) {
-            counts[index] = recordNumber(record, kOffensiveFields[index]);
+            counts[index] = player.number(kOffensiveFields[index]);
         }
-        writePlayerName(out, record);
+        writePlayerName(out, player);
         writeOffensiveCounts(out, counts);
         out.endLine();
         for (std::size_t index = 0; index < counts.size(); ++index) totals_[index] += counts[index];
@@ -70,15 +68,13 @@ class OffensiveReport final : public ReportBody {
     }
 
   private:
-    Bsktcomm& comm_;
     OffensiveCounts totals_{};  // 32-bit sums of 16-bit counts: no overflow
 };
 
 }  // namespace
 
-void StatisticsReports::OFFENSIVEREPORT() {
-    OffensiveReport body(comm_);
-    run(body);
+std::unique_ptr<ReportBody> makeOffensiveReport() {
+    return std::make_unique<OffensiveReport>();
 }
 
 }  // namespace bsk

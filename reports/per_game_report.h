@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/bsktcomm.h"
+#include "common/player_statistics.h"
 #include "reports/report_columns.h"
 #include "reports/report_walk.h"
 
@@ -18,15 +18,14 @@ class PerGameReport : public ReportBody {
   public:
     using Counts = std::array<std::int32_t, N>;
 
-    int writePlayer(ReportFile& out, std::int16_t) final {
-        const RecordBuffer& record = comm_.buffer();
-        const std::int32_t games = recordNumber(record, NumberField::Games);
-        const Counts counts = playerCounts(record);
+    int writePlayer(ReportFile& out, std::int16_t, const PlayerRecord& player) final {
+        const std::int32_t games = player.number(NumberField::Games);
+        const Counts counts = playerCounts(player);
         std::array<std::string, N> averages;
         for (std::size_t index = 0; index < N; ++index) {
-            averages[index] = averageText(comm_.AVERAGE(counts[index]));
+            averages[index] = averageText(AVERAGE(player, counts[index]));
         }
-        writePlayerName(out, record);
+        writePlayerName(out, player);
         writeCountsWithAverages(out, games, counts, averages);
         if (trailingBlank_) out.write(' ');
         out.endLine();
@@ -47,13 +46,10 @@ class PerGameReport : public ReportBody {
 
   protected:
     // trailingBlank: the player's line ends in one blank (the totals line never does).
-    PerGameReport(Bsktcomm& comm, bool trailingBlank)
-        : comm_(comm), trailingBlank_(trailingBlank) {}
+    explicit PerGameReport(bool trailingBlank) : trailingBlank_(trailingBlank) {}
 
-    // The player's counts in print order, from the record in the buffer.
-    virtual Counts playerCounts(const RecordBuffer& record) const = 0;
-
-    Bsktcomm& comm_;
+    // The player's counts in print order.
+    virtual Counts playerCounts(const PlayerRecord& player) const = 0;
 
   private:
     bool trailingBlank_;

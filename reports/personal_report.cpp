@@ -1,8 +1,9 @@
 // The personal statistics report: games, fouls, turnovers, total rebounds and total points
 // with their per-game averages, and a totals line with averages over the Games total.
 
+#include "common/player_statistics.h"
 #include "reports/per_game_report.h"
-#include "reports/statistics_reports.h"
+#include "reports/report_bodies.h"
 
 namespace bsk {
 
@@ -10,7 +11,7 @@ namespace {
 
 class PersonalReport final : public PerGameReport<4> {
   public:
-    explicit PersonalReport(Bsktcomm& comm) : PerGameReport(comm, true) {}
+    PersonalReport() : PerGameReport(true) {}
 
     std::string_view titlePrefix() const override { return "Personal Statistics for: "; }
     std::string_view columnLine() const override {
@@ -20,22 +21,21 @@ class PersonalReport final : public PerGameReport<4> {
 
   private:
     // Total rebounds and points in 32 bits, so that large counts do not wrap.
-    Counts playerCounts(const RecordBuffer& record) const override {
+    Counts playerCounts(const PlayerRecord& player) const override {
         return {
-            recordNumber(record, NumberField::Fouls),
-            recordNumber(record, NumberField::Turnovers),
-            std::int32_t{recordNumber(record, NumberField::DefRebounds)} +
-                recordNumber(record, NumberField::OffRebounds),
-            comm_.TOTALPOINTS(),
+            player.number(NumberField::Fouls),
+            player.number(NumberField::Turnovers),
+            std::int32_t{player.number(NumberField::DefRebounds)} +
+                player.number(NumberField::OffRebounds),
+            TOTALPOINTS(player),
         };
     }
 };
 
 }  // namespace
 
-void StatisticsReports::PERSONALREPORT() {
-    PersonalReport body(comm_);
-    run(body);
+std::unique_ptr<ReportBody> makePersonalReport() {
+    return std::make_unique<PersonalReport>();
 }
 
 }  // namespace bsk

@@ -30,10 +30,10 @@ std::string totalAverageText(std::int32_t total, std::int32_t gamesTotal) {
     return averageText(static_cast<float>(total) / static_cast<float>(gamesTotal));
 }
 
-void writePlayerName(ReportFile& out, const RecordBuffer& record) {
-    out.writeInWidth(recordText(record, TextField::LastName), 15);
+void writePlayerName(ReportFile& out, const PlayerRecord& player) {
+    out.writeInWidth(player.text(TextField::LastName), 15);
     out.write(' ');
-    out.writeInWidth(recordText(record, TextField::FirstName), 1);
+    out.writeInWidth(player.text(TextField::FirstName), 1);
     out.write(". ");
 }
 

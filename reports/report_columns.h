@@ -22,7 +22,7 @@ std::string averageText(float average);
 std::string totalAverageText(std::int32_t total, std::int32_t gamesTotal);
 
 // LastName in width 15, a blank, the initial, ". ".
-void writePlayerName(ReportFile& out, const RecordBuffer& record);
+void writePlayerName(ReportFile& out, const PlayerRecord& player);
 // The blank line that closes a statistics report and the totals label that begins its last.
 void writeTotalsLead(ReportFile& out);
 // Games in width 5, then for each count: a blank, the count in width 5, a blank, its average

@@ -23,9 +23,9 @@ const std::string kAllTyped = "ALL" + std::string(kFieldCells - 3, ' ');
 
 }  // namespace
 
-ReportOptionsScreen::ReportOptionsScreen(Bsktcomm& comm, ReportPrinter& printer)
-    : comm_(comm),
-      printer_(printer),
+ReportOptionsScreen::ReportOptionsScreen(Screen& screen, const Clock& clock)
+    : screen_(screen),
+      clock_(clock),
       table_{
           {1, 1, 10, 'N', 'C', "date"sv},
           {1, 30, 20, 'B', 'C', kHeadingText},
@@ -39,9 +39,9 @@ ReportOptionsScreen::ReportOptionsScreen(Bsktcomm& comm, ReportPrinter& printer)
           {24, 1, 78, 'R', 'C', kContinuePrompt},
       } {}
 
-void ReportOptionsScreen::REPORTOPTIONS() {
-    Screen& screen = comm_.screen();
-    setDateAndTime(table_, comm_.clock());
+ReportOptions ReportOptionsScreen::REPORTOPTIONS() {
+    Screen& screen = screen_;
+    setDateAndTime(table_, clock_);
     screen.CLEARSCREEN();
     for (;;) {
         screen.showEntries(table_);
@@ -52,11 +52,12 @@ void ReportOptionsScreen::REPORTOPTIONS() {
             // "ALL" means every player only when it stands alone from the field's first cell.
             std::string team = screen.READFIELD(kTeamRow, kFieldColumn, kFieldCells);
             if (team == kBlankField || team == kAllTyped) team = "ALL";
-            printer_.TeamSelection = team;
+            ReportOptions options;
+            options.TeamSelection = team;
             std::string destination = screen.READFIELD(kDestinationRow, kFieldColumn, kFieldCells);
             if (destination == kBlankField) destination = "PRN:";
-            printer_.PrintDestination = destination;
-            return;
+            options.PrintDestination = destination;
+            return options;
         }
         table_.setText(kMessageEntry, kInvalidKeyMessage);
         screen.BEEP();

@@ -2,24 +2,25 @@
 // The Team Selection Screen that every report runs first: which players the report covers and
 // where it goes.
 
-#include "common/bsktcomm.h"
-#include "reports/report_output.h"
+#include "common/clock.h"
+#include "reports/report_walk.h"
+#include "screen/screen.h"
 #include "screen/screen_table.h"
 
 namespace bsk {
 
 class ReportOptionsScreen {
   public:
-    ReportOptionsScreen(Bsktcomm& comm, ReportPrinter& printer);
+    ReportOptionsScreen(Screen& screen, const Clock& clock);
 
-    // Sets the printer's TeamSelection and PrintDestination; returns only after Enter.
-    void REPORTOPTIONS();
+    // The team and destination entered; returns only after Enter.
+    ReportOptions REPORTOPTIONS();
 
     const ScreenTable& table() const { return table_; }
 
   private:
-    Bsktcomm& comm_;
-    ReportPrinter& printer_;
+    Screen& screen_;
+    const Clock& clock_;
     ScreenTable table_;
 };
 

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/text_format.h"
 #include "reports/report_destination.h"
+#include "reports/report_walk.h"
 
 namespace bsk {
 
@@ -29,6 +30,12 @@ static_assert(kCredit.size() == 41);
 void ReportFile::open(std::string_view destination, const DataFile& dataFile) {
     discard();
     sink_ = openReportDestination(destination, dataFile);
+    pending_.reserve(kChunkSize + 256);
+}
+
+void ReportFile::open(std::unique_ptr<ReportSink> sink) {
+    discard();
+    sink_ = std::move(sink);
     pending_.reserve(kChunkSize + 256);
 }
 
@@ -93,23 +100,15 @@ void ReportFile::discard() noexcept {
     lineOpen_ = false;
 }
 
-// ReportPrinter ----------------------------------------------------------------------------
+// ReportPages -----------------------------------------------------------------------------
 
-ReportPrinter::ReportPrinter(Bsktcomm& comm) : comm_(comm) {}
-
-void ReportPrinter::STARTPRINT() {
-    Screen& screen = comm_.screen();
-    screen.CLEARSCREEN();
-    screen.SHOWFIELD(12, 35, 10, 'R', kConstantKind, "Printing..");
-    screen.REFRESHSCREEN();
-    screen.present();
+void ReportPages::begin(std::string_view headerDate) {
     PageNumber = 0;
-    HeaderDate = dateText(comm_.clock().now());
-    ReportFile_.open(PrintDestination.view(), comm_.file());
+    HeaderDate = headerDate;
     PAGEHEADER();
 }
 
-void ReportPrinter::PAGEHEADER() {
+void ReportPages::PAGEHEADER() {
     if (PageNumber > 0) {
         if (ReportFile_.lineOpen()) ReportFile_.endLine();
         ReportFile_.formFeed();
@@ -133,24 +132,43 @@ void ReportPrinter::PAGEHEADER() {
     ReportFile_.endLine();
 }
 
-void ReportPrinter::ENDPRINT() {
-    comm_.screen().CLEARSCREEN();
+void ReportPages::countLines(int lines) {
+    LineCount = static_cast<std::int16_t>(LineCount + lines);
+    if (LineCount > kPageLimit) PAGEHEADER();
+}
+
+void ReportPages::finish() {
     if (ReportFile_.lineOpen()) ReportFile_.endLine();
     ReportFile_.formFeed();
     ReportFile_.close();
 }
 
-void ReportPrinter::countLines(int lines) {
-    LineCount = static_cast<std::int16_t>(LineCount + lines);
-    if (LineCount > kPageLimit) PAGEHEADER();
+// ReportPrinter ----------------------------------------------------------------------------
+
+ReportPrinter::ReportPrinter(Screen& screen, const Clock& clock, const DataFile& dataFile)
+    : ReportPages(ownedFile_), screen_(screen), clock_(clock), dataFile_(dataFile) {}
+
+void ReportPrinter::STARTPRINT() {
+    screen_.CLEARSCREEN();
+    screen_.SHOWFIELD(12, 35, 10, 'R', kConstantKind, "Printing..");
+    screen_.REFRESHSCREEN();
+    screen_.present();
+    const std::string headerDate = dateText(clock_.now());
+    out().open(PrintDestination.view(), dataFile_);
+    begin(headerDate);
+}
+
+void ReportPrinter::ENDPRINT() {
+    screen_.CLEARSCREEN();
+    finish();
 }
 
 void ReportPrinter::abandon() noexcept {
-    ReportFile_.discard();
+    out().discard();
 }
 
 bool ReportPrinter::selects(std::string_view team) const {
-    return TeamSelection == "ALL" || TeamSelection.view() == team;
+    return teamSelected(TeamSelection.view(), team);
 }
 
 }  // namespace bsk

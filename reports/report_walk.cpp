@@ -21,37 +21,43 @@ class SequentialReading {
 
 }  // namespace
 
-void REPORTWALK(Bsktcomm& comm, ReportPrinter& printer, const ReportOptionsCall& reportOptions,
-                ReportBody& body) {
-    reportOptions();
+bool teamSelected(std::string_view teamSelection, std::string_view team) {
+    return teamSelection == "ALL" || teamSelection == team;
+}
 
+void setHeaderLines(ReportPages& pages, const ReportBody& body, std::string_view teamSelection) {
     std::string title(body.titlePrefix());
-    title += printer.TeamSelection.view();
-    printer.TitleLine = title;
-    printer.GapLine = " ";
-    printer.ColumnLine = body.columnLine();
+    title += teamSelection;
+    pages.TitleLine = title;
+    pages.GapLine = " ";
+    pages.ColumnLine = body.columnLine();
+}
 
-    DataFile& file = comm.file();
+void walkPlayers(DataFile& file, std::string_view teamSelection, ReportPages& pages,
+                 ReportBody& body) {
     const SequentialReading sequential(file);
+    PlayerRecord player(file.buffer());
+    for (std::int16_t RecordNumber = kFirstPlayerRecord;; ++RecordNumber) {
+        const bool endOfFile = !file.readRecord(RecordNumber, body.stepName());
+        if (!endOfFile && teamSelected(teamSelection, player.text(TextField::Team))) {
+            pages.countLines(body.writePlayer(pages.out(), RecordNumber, player));
+        }
+        // RecordNumber is 16-bit: past record 32767 it would wrap to a negative number and
+        // the walk would never end on a file that holds more records.
+        if (endOfFile || RecordNumber == kLastPossibleRecord) break;
+    }
+    body.writeClosing(pages.out());
+}
+
+void printOnScreen(ReportPrinter& printer, DataFile& file, const ReportOptionsCall& reportOptions,
+                   ReportBody& body) {
+    const ReportOptions options = reportOptions();
+    printer.TeamSelection = options.TeamSelection;
+    printer.PrintDestination = options.PrintDestination;
+    setHeaderLines(printer, body, printer.TeamSelection.view());
     try {
         printer.STARTPRINT();
-        std::int16_t RecordNumber = kFirstPlayerRecord;
-        file.setStatus(file_status::Ok);
-        for (;;) {
-            file.seek(RecordNumber);
-            file.read();
-            if (file.status() != file_status::Ok)
-                comm.SHOWFILEERROR(file.status(), body.stepName());
-            const bool endOfFile = file.endOfFile();
-            if (!endOfFile && printer.selects(recordText(file.buffer(), TextField::Team))) {
-                printer.countLines(body.writePlayer(printer.out(), RecordNumber));
-            }
-            // RecordNumber is 16-bit: past record 32767 it would wrap to a negative number and
-            // the walk would never end on a file that holds more records.
-            if (endOfFile || RecordNumber == kLastPossibleRecord) break;
-            ++RecordNumber;
-        }
-        body.writeClosing(printer.out());
+        walkPlayers(file, printer.TeamSelection.view(), printer, body);
         printer.ENDPRINT();
     } catch (...) {
         printer.abandon();

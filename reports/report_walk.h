@@ -1,19 +1,28 @@
 #pragma once
-// The pass over the data file that all four reports share: options screen, header texts,
-// print run, one record after another through the team filter, closing lines.
+// The pass over the data file that all four reports share: header texts, one record after
+// another through the team filter, closing lines. The walk itself has no screen; the
+// full-screen print run wraps it in the options screen, STARTPRINT and ENDPRINT.
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
-#include "common/bsktcomm.h"
+#include "common/data_file.h"
+#include "common/player_record.h"
 #include "reports/report_output.h"
+#include "screen/counted_string.h"
 
 namespace bsk {
 
-// Runs the Team Selection Screen (REPORTOPTIONS): sets TeamSelection and PrintDestination of
-// the printer. Tests pass a function that sets them directly.
-using ReportOptionsCall = std::function<void()>;
+// The choice of the Team Selection Screen.
+struct ReportOptions {
+    CountedString<20> TeamSelection{"ALL"};
+    CountedString<20> PrintDestination{"PRN:"};
+};
+
+// Runs the Team Selection Screen (REPORTOPTIONS) and gives its choice. Tests pass a function
+// that returns one directly.
+using ReportOptionsCall = std::function<ReportOptions()>;
 
 // What one report prints; the walk does the rest.
 class ReportBody {
@@ -22,19 +31,33 @@ class ReportBody {
     // TitleLine is this text followed by TeamSelection.
     virtual std::string_view titlePrefix() const = 0;
     virtual std::string_view columnLine() const = 0;
-    // Step name of the FILE ERROR screen when a read fails.
+    // Step name of a failing read (the FILE ERROR screen's "IN:").
     virtual std::string_view stepName() const = 0;
-    // Writes the lines of the selected player in the record buffer, adds it to the totals and
-    // returns the number of lines written.
-    virtual int writePlayer(ReportFile& out, std::int16_t recordNumber) = 0;
+    // Writes the lines of a selected player, adds it to the totals and returns the number of
+    // lines written.
+    virtual int writePlayer(ReportFile& out, std::int16_t recordNumber,
+                            const PlayerRecord& player) = 0;
     // The lines after the last player (none for some reports).
     virtual void writeClosing(ReportFile& out) = 0;
 };
 
-// One print run of body. The walk reads records 2, 3, ... until a read finds the end of the
-// file, and stops after record 32767 (the last record number there is) even when a file holds
-// more. A failing read goes to SHOWFILEERROR with the body's step name.
-void REPORTWALK(Bsktcomm& comm, ReportPrinter& printer, const ReportOptionsCall& reportOptions,
-                ReportBody& body);
+// TeamSelection "ALL" selects every player; any other selection only the players whose stored
+// team is exactly that text.
+bool teamSelected(std::string_view teamSelection, std::string_view team);
+
+// Header lines 4-6 of the report of body for teamSelection.
+void setHeaderLines(ReportPages& pages, const ReportBody& body, std::string_view teamSelection);
+
+// The players and the closing lines of one run, after the first page header and before the
+// final form feed. The walk reads records 2, 3, ... until a read finds the end of the file, and
+// stops after record 32767 (the last record number there is) even when a file holds more.
+// A failing read throws DataFileError with the body's step name.
+void walkPlayers(DataFile& file, std::string_view teamSelection, ReportPages& pages,
+                 ReportBody& body);
+
+// One full-screen print run of body: the options screen, STARTPRINT, the walk, ENDPRINT. A run
+// that fails is abandoned and the failure passed on (DataFileError, ReportOutputError).
+void printOnScreen(ReportPrinter& printer, DataFile& file, const ReportOptionsCall& reportOptions,
+                   ReportBody& body);
 
 }  // namespace bsk

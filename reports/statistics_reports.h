@@ -1,10 +1,11 @@
 #pragma once
-// The four reports of the reports menu. Each runs the options screen, then one print run of
-// the shared report walk.
+// The four reports of the reports menu on the full screen. Each runs the options screen, then
+// one print run of the shared report walk; a failing read ends on the FILE ERROR screen.
 
 #include <utility>
 
 #include "common/bsktcomm.h"
+#include "reports/print_report.h"
 #include "reports/report_output.h"
 #include "reports/report_walk.h"
 
@@ -15,14 +16,14 @@ class StatisticsReports {
     StatisticsReports(Bsktcomm& comm, ReportPrinter& printer, ReportOptionsCall reportOptions)
         : comm_(comm), printer_(printer), reportOptions_(std::move(reportOptions)) {}
 
-    void OFFENSIVEREPORT();  // F1: free throws, field goals, three-pointers, rebounds, assists
-    void DEFENSIVEREPORT();  // F2: blocks, steals, defensive rebounds per game
-    void PERSONALREPORT();   // F3: fouls, turnovers, rebounds, points per game
-    void IDLISTREPORT();     // F4: IDs with names, team, games and comment
+    void OFFENSIVEREPORT() { run(ReportKind::Offensive); }  // F1
+    void DEFENSIVEREPORT() { run(ReportKind::Defensive); }  // F2
+    void PERSONALREPORT() { run(ReportKind::Personal); }    // F3
+    void IDLISTREPORT() { run(ReportKind::Ids); }           // F4
+
+    void run(ReportKind kind);
 
   private:
-    void run(ReportBody& body) { REPORTWALK(comm_, printer_, reportOptions_, body); }
-
     Bsktcomm& comm_;
     ReportPrinter& printer_;
     ReportOptionsCall reportOptions_;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
@@ -33,6 +35,76 @@ class DataFileTest : public ::testing::Test {
 
     test::TempDir dir;
 };
+
+// What a checked step throws, or nullopt when it succeeds.
+template <typename Step>
+std::optional<DataFileError> failureOf(Step step) {
+    try {
+        step();
+    } catch (const DataFileError& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+TEST_F(DataFileTest, CheckedStepsDoTheWholeStepAndThrowTheStatusWithTheStepName) {
+    writePlayers({"ALPHA", "BRAVO"});
+    DataFile file(dir.path());
+    file.open();
+    file.setStatus(file_status::NoRoom);  // a status left from before is cleared by each step
+    EXPECT_TRUE(file.readRecord(3, "READ"));
+    EXPECT_EQ(lastName(file), "BRAVO");
+    EXPECT_FALSE(file.readRecord(4, "READ"));  // the end of the file
+    EXPECT_EQ(file.status(), file_status::Ok);
+    EXPECT_EQ(file.readNextRecord("NEXT"), 4);
+    file.advanceNextRecord("BUMP");
+    EXPECT_EQ(file.readNextRecord("NEXT"), 5);
+
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHARLIE");
+    file.writeRecord(4, "WRITE");
+    file.readStoredRecord(4, "STORED");
+    EXPECT_EQ(lastName(file), "CHARLIE");
+
+    const std::optional<DataFileError> pastTheEnd =
+        failureOf([&] { file.readStoredRecord(5, "BSKTMAPR"); });
+    ASSERT_TRUE(pastTheEnd);
+    EXPECT_EQ(pastTheEnd->status, file_status::IllegalBlock);
+    EXPECT_EQ(pastTheEnd->step, "BSKTMAPR");
+    EXPECT_EQ(file.status(), file_status::IllegalBlock);
+
+    file.close();
+    struct Case {
+        const char* step;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"R", [&] { file.readRecord(2, "R"); }},     {"S", [&] { file.readStoredRecord(2, "S"); }},
+        {"W", [&] { file.writeRecord(2, "W"); }},    {"N", [&] { file.readNextRecord("N"); }},
+        {"A", [&] { file.advanceNextRecord("A"); }},
+    };
+    for (const Case& c : cases) {
+        const std::optional<DataFileError> failure = failureOf(c.run);
+        ASSERT_TRUE(failure) << c.step;
+        EXPECT_EQ(failure->status, file_status::NotOpen) << c.step;
+        EXPECT_EQ(failure->step, c.step);
+    }
+}
+
+TEST_F(DataFileTest, ADamagedControlRecordFailsTheNextRecordSteps) {
+    for (const std::int16_t next : {std::int16_t{1}, std::int16_t{0}, std::int16_t{-5}}) {
+        test::writeRecords(dataPath(), {test::controlRecord(next)});
+        DataFile file(dir.path());
+        file.open();
+        const auto before = test::fileBytes(dataPath());
+        for (auto step : {+[](DataFile& f) { f.readNextRecord("GETMAX"); },
+                          +[](DataFile& f) { f.advanceNextRecord("BUMPMAX"); }}) {
+            const std::optional<DataFileError> failure = failureOf([&] { step(file); });
+            ASSERT_TRUE(failure) << next;
+            EXPECT_EQ(failure->status, file_status::IllegalBlock) << next;
+        }
+        EXPECT_EQ(test::fileBytes(dataPath()), before) << next;
+    }
+}
 
 TEST_F(DataFileTest, MissingFileGivesNotFoundThenNotOpen) {
     DataFile file(dir.path());

@@ -38,8 +38,8 @@ class ReportOptionsTest : public ::testing::Test {
     std::string fieldOnDisplay(int row) const { return env.display.rowText(row).substr(46, 20); }
 
     TestEnv env;
-    ReportPrinter printer{env.comm};
-    ReportOptionsScreen options{env.comm, printer};
+    ReportOptionsScreen options{env.screen, env.clock};
+    ReportOptions chosen;
 };
 
 TEST_F(ReportOptionsTest, TypedFieldsBecomeTheSelections) {
@@ -83,9 +83,9 @@ TEST_F(ReportOptionsTest, TypedFieldsBecomeTheSelections) {
     for (const Case& c : cases) {
         for (const Keys& keys : c.keys) keys(env.display);
         env.display.pushCode(code::Enter);
-        options.REPORTOPTIONS();
-        EXPECT_EQ(printer.TeamSelection.view(), c.team) << c.name;
-        EXPECT_EQ(printer.PrintDestination.view(), c.destination) << c.name;
+        chosen = options.REPORTOPTIONS();
+        EXPECT_EQ(chosen.TeamSelection.view(), c.team) << c.name;
+        EXPECT_EQ(chosen.PrintDestination.view(), c.destination) << c.name;
         EXPECT_EQ(env.display.pendingKeys(), 0u) << c.name;
         EXPECT_EQ(env.display.bells(), 0) << c.name;
     }
@@ -133,21 +133,18 @@ TEST_F(ReportOptionsTest, RefusedKeysRestoreTheDefaults) {
         EXPECT_EQ(options.table().entry(9).text.view(), " ") << c.name;  // for that pass only
 
         env.display.pushCode(code::Enter);
-        options.REPORTOPTIONS();
-        EXPECT_EQ(printer.TeamSelection.view(), "ALL") << c.name;
-        EXPECT_EQ(printer.PrintDestination.view(), padded("PRN:")) << c.name;
+        chosen = options.REPORTOPTIONS();
+        EXPECT_EQ(chosen.TeamSelection.view(), "ALL") << c.name;
+        EXPECT_EQ(chosen.PrintDestination.view(), padded("PRN:")) << c.name;
         EXPECT_EQ(env.row(23), "") << c.name;
     }
 }
 
 TEST(ReportOptionsClockTest, DateAndTimeAreReadOncePerCall) {
-    TempDir dir;
     MemoryDisplay display;
     Screen screen{display};
     SteppingClock clock;
-    Bsktcomm comm{screen, clock, dir.path()};
-    ReportPrinter printer{comm};
-    ReportOptionsScreen options{comm, printer};
+    ReportOptionsScreen options{screen, clock};
     display.pushExtended(scan::F1);
     display.pushCode(code::Esc);
     display.pushCode(code::Enter);

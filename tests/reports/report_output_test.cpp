@@ -55,7 +55,7 @@ class ReportOutputTest : public ::testing::Test {
     }
 
     TestEnv env;
-    ReportPrinter printer{env.comm};
+    ReportPrinter printer{env.screen, env.clock, env.comm.file()};
 
   private:
     CurrentDirectory inDirectory_;
@@ -219,7 +219,7 @@ TEST_F(ReportOutputTest, OutputFailureIsReportedAtTheWrite) {
 
 TEST(ReportSelectionTest, AllOrExactlyTheTeam) {
     TestEnv env;
-    ReportPrinter printer{env.comm};
+    ReportPrinter printer{env.screen, env.clock, env.comm.file()};
     const std::string hawks = storedTeam("Hawks");
     struct Case {
         std::string selection;

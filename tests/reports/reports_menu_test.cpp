@@ -34,7 +34,7 @@ class ReportsMenuTest : public ::testing::Test {
     }
 
     TestEnv env;
-    ReportPrinter printer{env.comm};
+    ReportPrinter printer{env.screen, env.clock, env.comm.file()};
     std::vector<std::string> ran;
     std::function<void()> body;
     ReportsMenu menu{env.comm, printer, noting()};

@@ -30,21 +30,22 @@ std::string pageHeader(int page, std::string_view titleLine, std::string_view co
 }
 
 ReportRun::ReportRun(const std::vector<PlayerData>& players)
-    : reports(env.comm, printer, [this] {
-          printer.TeamSelection = teamSelection_;
-          printer.PrintDestination = kReportName;
-      }) {
+    : reports(env.comm, printer, [this] { return options(); }) {
     writeDataFile(env.dataPath(), players);
     env.comm.openOrCreate();
 }
 
 ReportRun::ReportRun(const std::vector<std::uint8_t>& bytes)
-    : reports(env.comm, printer, [this] {
-          printer.TeamSelection = teamSelection_;
-          printer.PrintDestination = kReportName;
-      }) {
+    : reports(env.comm, printer, [this] { return options(); }) {
     writeFileBytes(env.dataPath(), bytes);
     env.comm.openOrCreate();
+}
+
+ReportOptions ReportRun::options() const {
+    ReportOptions chosen;
+    chosen.TeamSelection = teamSelection_;
+    chosen.PrintDestination = kReportName;
+    return chosen;
 }
 
 std::string ReportRun::print(ReportCall report, std::string_view teamSelection) {

@@ -38,10 +38,12 @@ class ReportRun {
     std::string printed() const;
 
     TestEnv env;
-    ReportPrinter printer{env.comm};
+    ReportPrinter printer{env.screen, env.clock, env.comm.file()};
     StatisticsReports reports;
 
   private:
+    ReportOptions options() const;  // what the options screen gives in these runs
+
     std::string teamSelection_;
 };
 

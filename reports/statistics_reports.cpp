@@ -1,0 +1,10 @@
+#include "reports/statistics_reports.h"
+
+namespace bsk {
+
+void StatisticsReports::run(ReportKind kind) {
+    const std::unique_ptr<ReportBody> body = makeReportBody(kind);
+    comm_.checked([&] { printOnScreen(printer_, comm_.file(), reportOptions_, *body); });
+}
+
+}  // namespace bsk
