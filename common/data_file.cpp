@@ -86,10 +86,10 @@ std::string findDataFileName(const std::filesystem::path& directory) {
 
 // Locks the open file against other running copies for as long as it stays open. On failure
 // the descriptor is closed and the status returned.
-std::int16_t lockForThisRun(int fd) {
+std::int16_t lockForThisRun(int fd, int lockKind = LOCK_EX) {
     int result;
     do {
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
+        result = ::flock(fd, lockKind | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0) return file_status::Ok;
     const std::int16_t status = statusForErrno(errno);
@@ -155,19 +155,22 @@ DataFile::~DataFile() {
     close();
 }
 
-void DataFile::open() {
+void DataFile::open(Access access) {
     close();
     status_ = file_status::Ok;
+    const bool shared = access == Access::ReadShared;
     const std::string name = findDataFileName(directory_);
     int fd = -1;
-    if (!name.empty()) fd = ::open((directory_ / name).c_str(), O_RDWR | O_CLOEXEC);
+    if (!name.empty()) {
+        fd = ::open((directory_ / name).c_str(), (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    }
     if (fd < 0) {
         status_ = statusForErrno(errno);
         // A missing file is reported by the open itself; positioning later says "not open".
         notOpenStatus_ = status_ == file_status::NotFound ? file_status::NotOpen : status_;
         return;
     }
-    status_ = lockForThisRun(fd);
+    status_ = lockForThisRun(fd, shared ? LOCK_SH : LOCK_EX);
     if (status_ != file_status::Ok) {
         notOpenStatus_ = status_;
         return;
@@ -307,6 +310,12 @@ void DataFile::setSequentialReading(bool on) {
         block_.clear();
         block_.shrink_to_fit();
     }
+}
+
+std::int64_t DataFile::byteSize() const {
+    struct stat openFile {};
+    if (!isOpen() || ::fstat(fd_, &openFile) != 0) return -1;
+    return static_cast<std::int64_t>(openFile.st_size);
 }
 
 bool DataFile::isSameFile(const std::filesystem::path& path) const {

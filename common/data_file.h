@@ -49,11 +49,16 @@ class DataFile {
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
 
-    // Opens the file whose name is BSKTBALL.DAT in any case, for reading and writing, locked
-    // against other running copies. The status is 10 when there is no such file; other
-    // failures leave the handle not open (later positioning gives their status, 13 by
-    // default, 12 for a file locked by another copy).
-    void open();
+    // How the file is opened: for reading and writing under an exclusive lock (the
+    // full-screen program, a job that writes), or for reading only under a shared lock (jobs
+    // that only read: several may read at once, none while a copy holds the exclusive lock).
+    enum class Access { ReadWrite, ReadShared };
+
+    // Opens the file whose name is BSKTBALL.DAT in any case, locked against other running
+    // copies. The status is 10 when there is no such file; other failures leave the handle
+    // not open (later positioning gives their status, 13 by default, 12 for a file locked by
+    // another copy).
+    void open(Access access = Access::ReadWrite);
     // Creates BSKTBALL.DAT, empty, and opens it.
     void create();
     bool isOpen() const { return fd_ >= 0; }
@@ -101,6 +106,9 @@ class DataFile {
 
     RecordBuffer& buffer() { return buffer_; }
     const RecordBuffer& buffer() const { return buffer_; }
+
+    // The size of the open file in bytes, or -1 when it is not open or cannot be read.
+    std::int64_t byteSize() const;
 
     // True when path names the open data file itself (same file, by any name).
     bool isSameFile(const std::filesystem::path& path) const;

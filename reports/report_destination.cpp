@@ -38,21 +38,6 @@ std::string upperCase(std::string_view text) {
     return upper;
 }
 
-// The code page 437 character of byte, in UTF-8.
-void appendCp437AsUtf8(std::string& out, std::uint8_t byte) {
-    const auto point = static_cast<std::uint32_t>(cp437::toUnicode(byte));
-    if (point < 0x80) {
-        out.push_back(static_cast<char>(point));
-    } else if (point < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (point >> 6)));
-        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (point >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    }
-}
-
 // Writes all of bytes to fd, going on after short counts; returns 0 or the errno.
 int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -170,14 +155,7 @@ class SpoolerSink : public ReportSink {
 
     void write(std::string_view bytes) override {
         converted_.clear();
-        for (const char byte : bytes) {
-            const auto code = static_cast<std::uint8_t>(byte);
-            if (code == 0x0A || code == 0x0C || code == 0x0D) {
-                converted_.push_back(byte);
-            } else {
-                appendCp437AsUtf8(converted_, code);
-            }
-        }
+        cp437::appendUtf8(converted_, bytes, cp437::LineControls::Kept);
         int error;
         {
             const SigpipeIgnored guard;

@@ -4,6 +4,7 @@
 
 #include "common/bsktcons.h"
 #include "common/clock.h"
+#include "common/team_selection.h"
 #include "screen/keys.h"
 
 namespace bsk {
@@ -16,10 +17,9 @@ constexpr int kMessageEntry = 9;
 constexpr std::uint8_t kTeamRow = 10;
 constexpr std::uint8_t kDestinationRow = 12;
 constexpr std::uint8_t kFieldColumn = 46;  // the start marker; typing starts one cell right
-constexpr int kFieldCells = 20;
+constexpr int kFieldCells = static_cast<int>(kTeamFieldCells);
 
 const std::string kBlankField(kFieldCells, ' ');
-const std::string kAllTyped = "ALL" + std::string(kFieldCells - 3, ' ');
 
 }  // namespace
 
@@ -49,11 +49,9 @@ ReportOptions ReportOptionsScreen::REPORTOPTIONS() {
         screen.SETCURSOR(kTeamRow, kFieldColumn + 1);
         table_.setText(kMessageEntry, " ");
         if (screen.READKEY() == keycode::Enter) {
-            // "ALL" means every player only when it stands alone from the field's first cell.
-            std::string team = screen.READFIELD(kTeamRow, kFieldColumn, kFieldCells);
-            if (team == kBlankField || team == kAllTyped) team = "ALL";
             ReportOptions options;
-            options.TeamSelection = team;
+            options.TeamSelection =
+                teamSelectionFromField(screen.READFIELD(kTeamRow, kFieldColumn, kFieldCells));
             std::string destination = screen.READFIELD(kDestinationRow, kFieldColumn, kFieldCells);
             if (destination == kBlankField) destination = "PRN:";
             options.PrintDestination = destination;

@@ -1,6 +1,7 @@
 #include "reports/report_output.h"
 
 #include "common/clock.h"
+#include "common/team_selection.h"
 #include "common/text_format.h"
 #include "reports/report_destination.h"
 #include "reports/report_walk.h"

@@ -41,16 +41,13 @@ class ReportBody {
     virtual void writeClosing(ReportFile& out) = 0;
 };
 
-// TeamSelection "ALL" selects every player; any other selection only the players whose stored
-// team is exactly that text.
-bool teamSelected(std::string_view teamSelection, std::string_view team);
-
 // Header lines 4-6 of the report of body for teamSelection.
 void setHeaderLines(ReportPages& pages, const ReportBody& body, std::string_view teamSelection);
 
 // The players and the closing lines of one run, after the first page header and before the
 // final form feed. The walk reads records 2, 3, ... until a read finds the end of the file, and
-// stops after record 32767 (the last record number there is) even when a file holds more.
+// stops after record 32767 (the last record number there is) even when a file holds more
+// (forEachPlayer).
 // A failing read throws DataFileError with the body's step name.
 void walkPlayers(DataFile& file, std::string_view teamSelection, ReportPages& pages,
                  ReportBody& body);

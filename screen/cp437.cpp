@@ -64,6 +64,70 @@ constexpr ReverseTable makeReverseTable() {
 
 constexpr ReverseTable kReverse = makeReverseTable();
 
+// The UTF-8 form of every glyph, at most three bytes (all glyphs lie below U+10000).
+struct Utf8Glyph {
+    std::uint8_t size;
+    std::array<char, 3> bytes;
+};
+
+constexpr Utf8Glyph utf8Of(char32_t point) {
+    if (point < 0x80) return {1, {static_cast<char>(point), 0, 0}};
+    if (point < 0x800) {
+        return {
+            2,
+            {static_cast<char>(0xC0 | (point >> 6)), static_cast<char>(0x80 | (point & 0x3F)), 0}};
+    }
+    return {
+        3,
+        {static_cast<char>(0xE0 | (point >> 12)), static_cast<char>(0x80 | ((point >> 6) & 0x3F)),
+         static_cast<char>(0x80 | (point & 0x3F))}};
+}
+
+constexpr std::array<Utf8Glyph, 256> makeUtf8Table() {
+    std::array<Utf8Glyph, 256> table{};
+    for (std::size_t byte = 0; byte < 256; ++byte) table[byte] = utf8Of(kGlyphs[byte]);
+    return table;
+}
+
+constexpr std::array<Utf8Glyph, 256> kUtf8 = makeUtf8Table();
+
+bool isLineControl(std::uint8_t byte) {
+    return byte == 0x0A || byte == 0x0C || byte == 0x0D;
+}
+
+// The next code point of text at position, moving position past it; nothing when the bytes
+// there are not well-formed UTF-8 (overlong forms and surrogates included).
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& position) {
+    const auto lead = static_cast<std::uint8_t>(text[position]);
+    if (lead < 0x80) {
+        ++position;
+        return lead;
+    }
+    std::size_t extra;
+    char32_t point;
+    char32_t least;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1, point = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, point = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, point = lead & 0x07, least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() - position <= extra) return std::nullopt;
+    for (std::size_t i = 1; i <= extra; ++i) {
+        const auto next = static_cast<std::uint8_t>(text[position + i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        point = (point << 6) | (next & 0x3F);
+    }
+    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    position += extra + 1;
+    return point;
+}
+
 }  // namespace
 
 char32_t toUnicode(std::uint8_t byte) {
@@ -76,6 +140,39 @@ std::optional<std::uint8_t> fromUnicode(char32_t codePoint) {
                          [](const auto& entry, char32_t value) { return entry.first < value; });
     if (found == kReverse.end() || found->first != codePoint) return std::nullopt;
     return found->second;
+}
+
+void appendUtf8(std::string& out, std::string_view bytes, LineControls lineControls) {
+    for (const char character : bytes) {
+        const auto byte = static_cast<std::uint8_t>(character);
+        if (lineControls == LineControls::Kept && isLineControl(byte)) {
+            out.push_back(character);
+            continue;
+        }
+        const Utf8Glyph& glyph = kUtf8[byte];
+        out.append(glyph.bytes.data(), glyph.size);
+    }
+}
+
+std::string toUtf8(std::string_view bytes, LineControls lineControls) {
+    std::string out;
+    out.reserve(bytes.size());
+    appendUtf8(out, bytes, lineControls);
+    return out;
+}
+
+std::optional<std::string> fromUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::optional<char32_t> point = nextCodePoint(text, position);
+        if (!point) return std::nullopt;
+        const std::optional<std::uint8_t> byte = fromUnicode(*point);
+        if (!byte) return std::nullopt;
+        out.push_back(static_cast<char>(*byte));
+    }
+    return out;
 }
 
 }  // namespace bsk::cp437

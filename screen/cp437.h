@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace bsk::cp437 {
 
@@ -12,5 +14,19 @@ char32_t toUnicode(std::uint8_t byte);
 
 // The byte whose glyph is the code point, if there is one. A blank is 32, never 0.
 std::optional<std::uint8_t> fromUnicode(char32_t codePoint);
+
+// What becomes of CR, LF and form feed in a conversion to UTF-8: kept as they are (a report's
+// line ends and page breaks), or shown as their glyphs like every other control byte (a text
+// from a record).
+enum class LineControls { Kept, AsGlyphs };
+
+// Appends the bytes as the UTF-8 of their glyphs, so that no byte reaches a terminal as a
+// control character (with LineControls::Kept, CR, LF and form feed excepted).
+void appendUtf8(std::string& out, std::string_view bytes, LineControls lineControls);
+std::string toUtf8(std::string_view bytes, LineControls lineControls);
+
+// UTF-8 text as code page 437 bytes; nothing when the text is not UTF-8 or holds a character
+// that has no byte.
+std::optional<std::string> fromUtf8(std::string_view text);
 
 }  // namespace bsk::cp437

@@ -2,7 +2,8 @@
 # Installs, with apt-get, the packages that building and testing bsktball need and that are not
 # installed yet. Sourced by run.sh and test.sh.
 
-bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-dev tmux faketime fiu-utils)
+bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-dev tmux faketime fiu-utils
+    libcli11-dev nlohmann-json3-dev)
 
 bsktball_install_missing() {
     if ! command -v dpkg-query >/dev/null 2>&1; then

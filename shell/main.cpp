@@ -1,9 +1,10 @@
-// bsktball: season statistics of basketball players in a full-screen terminal program.
-// Command-line arguments are ignored.
+// bsktball: season statistics of basketball players. Without arguments the full-screen
+// terminal program; with arguments the command line, which does one job and ends.
 
 #include <cstdio>
 #include <exception>
 
+#include "commandline/command_line.h"
 #include "common/bsktcomm.h"
 #include "common/clock.h"
 #include "screen/terminal_display.h"
@@ -44,8 +45,9 @@ int runProgram(bsk::TerminalDisplay& display) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     bsk::ignoreFileSizeLimitSignal();
+    if (argc > 1) return bsk::runCommandLine(argc, argv);
     // Only the character type follows the user's locale (the terminal display sets it): number
     // texts, dates and report bytes must not change with LC_NUMERIC or LC_TIME.
     try {

@@ -1,0 +1,269 @@
+#include "commandline/command_line.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commandline/jobs.h"
+#include "commandline/standard_output.h"
+#include "common/team_selection.h"
+#include "exports/export_columns.h"
+#include "reports/report_destination.h"
+#include "screen/cp437.h"
+
+#ifndef BSKTBALL_VERSION
+#error "BSKTBALL_VERSION must name the project version"
+#endif
+
+namespace bsk {
+
+namespace {
+
+constexpr std::string_view kProgram = "bsktball";
+
+// A bad argument found after parsing (a TEAM that does not fit, a destination the job cannot
+// take).
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The synopsis, one line per command; new commands add their line here.
+const std::vector<std::string> kSynopsis = {
+    "bsktball [-C DIR] export [--format csv|json] [--team TEAM] [--output FILE]",
+    "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
+    "bsktball [-C DIR] check",
+    "bsktball --help | -h,  bsktball COMMAND --help,  bsktball --version | -V",
+};
+
+std::string usageText() {
+    std::string text;
+    for (std::size_t line = 0; line < kSynopsis.size(); ++line) {
+        text += line == 0 ? "Usage: " : "       ";
+        text += kSynopsis[line] + "\n";
+    }
+    text += "Without arguments bsktball is the full-screen program.\n";
+    return text;
+}
+
+void writeStandardError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::vector<std::string> numericColumnNames() {
+    std::vector<std::string> names;
+    for (const ColumnInfo& info : kExportColumns) {
+        if (info.kind != ColumnKind::Text) names.emplace_back(info.name);
+    }
+    return names;
+}
+
+// Every option of app, one line each, after a heading.
+void appendOptionLines(std::string& text, const CLI::App& app, const std::string& indent) {
+    for (const CLI::Option* option : app.get_options()) {
+        std::string line = indent + option->get_name(true, true);
+        if (!option->get_option_text().empty()) line += " " + option->get_option_text();
+        if (line.size() < 34)
+            line.resize(34, ' ');
+        else
+            line += "  ";
+        text += line + option->get_description() + "\n";
+    }
+}
+
+// The help: the synopsis, then every command and option with one line each (or those of one
+// command).
+std::string helpText(const CLI::App& app, const CLI::App* command) {
+    std::string text = usageText() + "\n";
+    if (command != nullptr) {
+        text += command->get_name() + ": " + command->get_description() + "\n";
+        appendOptionLines(text, *command, "  ");
+        return text;
+    }
+    text += app.get_description() + "\n\nOptions:\n";
+    appendOptionLines(text, app, "  ");
+    text += "\nCommands:\n";
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+        std::string line = "  " + sub->get_name();
+        line.resize(34, ' ');
+        text += line + sub->get_description() + "\n";
+        appendOptionLines(text, *sub, "    ");
+    }
+    text +=
+        "\nExit status: 0 done, 1 the job failed (or check found something), 2 a usage error.\n";
+    return text;
+}
+
+// TEAM as TeamSelection: converted to code page 437, at most 20 characters.
+std::string teamSelectionOf(const std::optional<std::string>& team) {
+    if (!team) return std::string(kAllTeams);
+    const std::optional<std::string> bytes = cp437::fromUtf8(*team);
+    if (!bytes) throw UsageError("--team: TEAM has a character that the data file cannot hold");
+    if (bytes->size() > kTeamFieldCells) {
+        throw UsageError("--team: TEAM is longer than 20 characters");
+    }
+    return teamSelectionFromField(*bytes);
+}
+
+struct Arguments {
+    std::optional<std::string> directory;
+    std::optional<std::string> team;
+    std::string format = "csv";
+    std::string output = "-";
+    std::string by = "ppg";
+    std::string top = "10";
+    std::string minGames = "1";
+};
+
+// A whole-number argument of least or more.
+int wholeArgument(const std::string& text, int least, std::string_view option) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end || value < least) {
+        throw UsageError(std::string(option) + ": " + text + " is not a whole number of " +
+                         std::to_string(least) + " or more");
+    }
+    return value;
+}
+
+void addTeamOption(CLI::App& command, Arguments& arguments) {
+    command
+        .add_option("--team", arguments.team,
+                    "only the players of TEAM (as typed on the Team Selection Screen; "
+                    "ALL or blank: every player)")
+        ->option_text("TEAM");
+}
+
+// Moves to the -C directory once the arguments have been found good.
+void enterDirectory(const Arguments& arguments) {
+    if (arguments.directory && ::chdir(arguments.directory->c_str()) != 0) {
+        throw JobFailure(*arguments.directory + ": " + std::strerror(errno));
+    }
+}
+
+int runParsed(const CLI::App& exportCommand, const CLI::App& leadersCommand,
+              const CLI::App& checkCommand, const Arguments& arguments) {
+    if (exportCommand.parsed()) {
+        ExportJob job;
+        job.format = arguments.format == "json" ? ExportFormat::Json : ExportFormat::Csv;
+        job.teamSelection = teamSelectionOf(arguments.team);
+        job.output = arguments.output;
+        if (job.output != "-" &&
+            destinationKind(withoutTrailingBlanks(job.output)) == DestinationKind::Spooler) {
+            throw UsageError("--output: an export goes to a file; printer names are for reports");
+        }
+        enterDirectory(arguments);
+        return runExport(job);
+    }
+    if (leadersCommand.parsed()) {
+        LeadersJob job;
+        job.options.by = *exportColumnNamed(arguments.by);
+        job.options.top = wholeArgument(arguments.top, 1, "--top");
+        job.options.minGames = wholeArgument(arguments.minGames, 0, "--min-games");
+        job.teamSelection = teamSelectionOf(arguments.team);
+        enterDirectory(arguments);
+        return runLeaders(job);
+    }
+    if (checkCommand.parsed()) {
+        enterDirectory(arguments);
+        return runCheck();
+    }
+    throw UsageError("no command given");
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv) {
+    holdStandardDescriptors();
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that has gone is a write error
+
+    CLI::App app{
+        "Season statistics of basketball players: reports, exports, leaders and a "
+        "check of the data file BSKTBALL.DAT.",
+        std::string(kProgram)};
+    app.set_help_flag("-h,--help", "show this help (or a command's) and exit");
+    app.set_version_flag("-V,--version", BSKTBALL_VERSION, "show the version and exit");
+    app.require_subcommand(1);
+    Arguments arguments;
+    app.add_option("-C", arguments.directory, "work as if started in DIR")
+        ->option_text("DIR")
+        ->check(CLI::ExistingDirectory);
+
+    CLI::App* exportCommand =
+        app.add_subcommand("export", "every player's figures as CSV or JSON, in ID order");
+    exportCommand->add_option("--format", arguments.format, "csv (the default) or json")
+        ->option_text("FORMAT")
+        ->check(CLI::IsMember({"csv", "json"}));
+    addTeamOption(*exportCommand, arguments);
+    exportCommand
+        ->add_option("--output", arguments.output,
+                     "the file to write (\"-\", standard output, by default; NUL discards)")
+        ->option_text("FILE");
+
+    CLI::App* leadersCommand =
+        app.add_subcommand("leaders", "the players ranked by one statistic, highest first");
+    leadersCommand
+        ->add_option("--by", arguments.by, "the statistic: a numeric export column (default ppg)")
+        ->option_text("STAT")
+        ->check(CLI::IsMember(numericColumnNames()));
+    leadersCommand
+        ->add_option("--top", arguments.top,
+                     "list the players ranked N or better (default 10; ties at the cut too)")
+        ->option_text("N");
+    addTeamOption(*leadersCommand, arguments);
+    leadersCommand
+        ->add_option("--min-games", arguments.minGames,
+                     "leave out the players with fewer games (default 1)")
+        ->option_text("N");
+
+    CLI::App* checkCommand = app.add_subcommand(
+        "check", "check the data file (reads it, never writes); exit 1 with findings");
+
+    for (CLI::App* command : {exportCommand, leadersCommand, checkCommand}) {
+        command->set_help_flag("-h,--help", "show this command's help and exit");
+    }
+
+    try {
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp&) {
+            const std::vector<const CLI::App*> chosen = std::as_const(app).get_subcommands(
+                [](const CLI::App* sub) { return sub->parsed(); });
+            StandardOutputSink out;
+            out.write(helpText(app, chosen.empty() ? nullptr : chosen.front()));
+            return kExitDone;
+        } catch (const CLI::CallForVersion&) {
+            StandardOutputSink out;
+            out.write(std::string(kProgram) + " " + BSKTBALL_VERSION + "\n");
+            return kExitDone;
+        } catch (const CLI::ParseError& error) {
+            // An unknown word where the command belongs is left over when no command was found.
+            const std::vector<std::string> leftOver = app.remaining();
+            const bool noCommand = app.get_subcommands().empty();
+            const std::string message = noCommand && !leftOver.empty()
+                                            ? "unknown command: " + leftOver.front()
+                                            : std::string(error.what());
+            throw UsageError(message);
+        }
+        return runParsed(*exportCommand, *leadersCommand, *checkCommand, arguments);
+    } catch (const UsageError& error) {
+        writeStandardError(std::string(kProgram) + ": " + error.what() + "\n" + usageText());
+        return kExitUsage;
+    } catch (const JobFailure& error) {
+        writeStandardError(std::string(kProgram) + ": " + error.what() + "\n");
+        return kExitJobFailed;
+    } catch (const ReportOutputError& error) {
+        writeStandardError(std::string(kProgram) + ": " + error.what() + "\n");
+        return kExitJobFailed;
+    }
+}
+
+}  // namespace bsk

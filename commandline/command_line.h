@@ -1,0 +1,15 @@
+#pragma once
+// The command line: bsktball with arguments does one job and ends. Exit statuses: 0 done,
+// 1 the job failed (a message "bsktball: FILE: reason" on standard error) or check found
+// something, 2 a usage error (the message and the usage on standard error).
+
+namespace bsk {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitJobFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Parses the arguments (argv[0] is the program) and runs the job.
+int runCommandLine(int argc, const char* const* argv);
+
+}  // namespace bsk

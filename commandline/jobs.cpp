@@ -1,0 +1,98 @@
+#include "commandline/jobs.h"
+
+#include "commandline/standard_output.h"
+#include "common/data_file_check.h"
+#include "reports/report_destination.h"
+
+namespace bsk {
+
+namespace {
+
+[[noreturn]] void failWithStatus(const DataFile& file, std::int16_t status) {
+    throw JobFailure(dataFileName(file) + ": " + std::string(fileErrorMessage(status)));
+}
+
+// Runs a job's output steps, turning output and read failures into JobFailure.
+template <typename Steps>
+void guarded(const DataFile& file, Steps steps) {
+    try {
+        steps();
+    } catch (const ReportOutputError& error) {
+        throw JobFailure(error.what());
+    } catch (const DataFileError& error) {
+        failWithStatus(file, error.status);
+    }
+}
+
+}  // namespace
+
+std::string dataFileName(const DataFile& file) {
+    return file.isOpen() ? file.path().filename().string() : std::string(kDataFileName);
+}
+
+void openDataFileForReading(DataFile& file) {
+    file.setStatus(file_status::Ok);
+    file.open(DataFile::Access::ReadShared);
+    if (file.status() != file_status::Ok) failWithStatus(file, file.status());
+    try {
+        file.readNextRecord("GETMAX");
+    } catch (const DataFileError& error) {
+        failWithStatus(file, error.status);
+    }
+}
+
+std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
+                                       bool utf8) {
+    if (destination == "-") return std::make_unique<StandardOutputSink>(utf8);
+    try {
+        std::unique_ptr<ReportSink> sink = openReportDestination(destination, file);
+        if (utf8 && destinationKind(withoutTrailingBlanks(destination)) == DestinationKind::File) {
+            return std::make_unique<Utf8Sink>(std::move(sink));
+        }
+        return sink;
+    } catch (const ReportOutputError& error) {
+        throw JobFailure(error.what());
+    }
+}
+
+int runExport(const ExportJob& job) {
+    DataFile file;
+    openDataFileForReading(file);
+    std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false);
+    guarded(file, [&] {
+        writeExport(file, job.teamSelection, job.format,
+                    [&sink](std::string_view bytes) { sink->write(bytes); });
+        sink->close();
+    });
+    return 0;
+}
+
+int runLeaders(const LeadersJob& job) {
+    DataFile file;
+    openDataFileForReading(file);
+    guarded(file, [&] {
+        const std::vector<Leader> leaders = findLeaders(file, job.teamSelection, job.options);
+        StandardOutputSink out;
+        out.write(leaderTable(leaders, job.options.by));
+    });
+    return 0;
+}
+
+int runCheck() {
+    DataFile file;
+    file.setStatus(file_status::Ok);
+    file.open(DataFile::Access::ReadShared);
+    if (file.status() != file_status::Ok) failWithStatus(file, file.status());
+    const CheckResult result = checkDataFile(file);
+    guarded(file, [&] {
+        std::string text;
+        for (const std::string& finding : result.findings) text += finding + "\n";
+        text += result.summary + "\n";
+        StandardOutputSink out;
+        out.write(text);
+    });
+    if (result.readStatus != file_status::Ok) failWithStatus(file, result.readStatus);
+    return result.findings.empty() ? 0 : 1;
+}
+
+}  // namespace bsk

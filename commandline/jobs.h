@@ -1,0 +1,51 @@
+#pragma once
+// The command line's jobs. Each reads the data file of the current directory under a shared
+// lock, writes its output and returns the exit status (0 done, 1 findings of check); a failure
+// throws JobFailure with a message that names the file and the reason.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "common/data_file.h"
+#include "exports/leaders.h"
+#include "exports/player_export.h"
+#include "reports/report_output.h"
+
+namespace bsk {
+
+// "FILE: reason", printed as "bsktball: FILE: reason" with exit status 1.
+struct JobFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Opens the data file for reading under a shared lock and reads its control record. A missing
+// file, a lock held by a running copy, or a damaged control record throws JobFailure with the
+// FILE ERROR screen's status text.
+void openDataFileForReading(DataFile& file);
+
+// The data file's name for messages: the name found, or BSKTBALL.DAT.
+std::string dataFileName(const DataFile& file);
+
+// The sink for an output destination: "-" is standard output; otherwise a destination as on
+// the Team Selection Screen (printer names, NUL, a file). With utf8, code page 437 bytes are
+// converted on their way to standard output or a file. Throws JobFailure.
+std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
+                                       bool utf8);
+
+struct ExportJob {
+    ExportFormat format = ExportFormat::Csv;
+    std::string teamSelection = "ALL";
+    std::string output = "-";
+};
+int runExport(const ExportJob& job);
+
+struct LeadersJob {
+    LeaderOptions options;
+    std::string teamSelection = "ALL";
+};
+int runLeaders(const LeadersJob& job);
+
+int runCheck();
+
+}  // namespace bsk

@@ -1,0 +1,66 @@
+#include "commandline/standard_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "screen/cp437.h"
+
+namespace bsk {
+
+namespace {
+
+bool standardOutputClosed = false;
+
+void writeAll(std::string_view bytes) {
+    if (standardOutputClosed) {
+        throw ReportOutputError(std::string("standard output: ") + std::strerror(EBADF));
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            throw ReportOutputError(std::string("standard output: ") + std::strerror(error));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+}  // namespace
+
+void holdStandardDescriptors() {
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        const int held = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (held >= 0 && held != descriptor) {
+            ::dup2(held, descriptor);
+            ::close(held);
+        }
+        if (descriptor == STDOUT_FILENO) standardOutputClosed = true;
+    }
+}
+
+void StandardOutputSink::write(std::string_view bytes) {
+    if (!utf8_) {
+        writeAll(bytes);
+        return;
+    }
+    converted_.clear();
+    cp437::appendUtf8(converted_, bytes, cp437::LineControls::Kept);
+    writeAll(converted_);
+}
+
+void Utf8Sink::write(std::string_view bytes) {
+    converted_.clear();
+    cp437::appendUtf8(converted_, bytes, cp437::LineControls::Kept);
+    target_->write(converted_);
+}
+
+bool standardOutputIsTerminal() {
+    return !standardOutputClosed && ::isatty(STDOUT_FILENO) == 1;
+}
+
+}  // namespace bsk

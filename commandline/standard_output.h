@@ -1,0 +1,46 @@
+#pragma once
+// Standard output for the command line's jobs: written with write(2), every failure reported
+// (a closed descriptor, a full disk, a pipe whose reader has gone).
+
+#include <string>
+#include <string_view>
+
+#include "reports/report_output.h"
+
+namespace bsk {
+
+// Makes sure descriptors 0, 1 and 2 are open before anything else is opened, so that no file
+// the program opens takes their place: a closed one is held by /dev/null. Output to a standard
+// output that was closed still fails, with EBADF. Call once at the start.
+void holdStandardDescriptors();
+
+// Writes bytes to standard output (UTF-8 converted from code page 437 when asked, CR, LF and
+// form feed kept). Failures throw ReportOutputError("standard output: reason").
+class StandardOutputSink : public ReportSink {
+  public:
+    explicit StandardOutputSink(bool utf8 = false) : utf8_(utf8) {}
+    void write(std::string_view bytes) override;
+    void close() override {}
+
+  private:
+    bool utf8_;
+    std::string converted_;
+};
+
+// A sink that converts code page 437 to UTF-8 (CR, LF and form feed kept) on its way to
+// another sink.
+class Utf8Sink : public ReportSink {
+  public:
+    explicit Utf8Sink(std::unique_ptr<ReportSink> target) : target_(std::move(target)) {}
+    void write(std::string_view bytes) override;
+    void close() override { target_->close(); }
+
+  private:
+    std::unique_ptr<ReportSink> target_;
+    std::string converted_;
+};
+
+// True when standard output is a terminal.
+bool standardOutputIsTerminal();
+
+}  // namespace bsk
