@@ -219,6 +219,33 @@ TEST_F(DataFileTest, ASecondHandleIsLockedOutUntilTheFirstCloses) {
     EXPECT_TRUE(second.isOpen());
 }
 
+TEST_F(DataFileTest, ReadersShareTheFileAndExcludeAWriter) {
+    writePlayers({"SMITH"});
+    DataFile reader(dir.path());
+    DataFile otherReader(dir.path());
+    DataFile writer(dir.path());
+    reader.open(DataFile::Access::ReadShared);
+    otherReader.open(DataFile::Access::ReadShared);
+    EXPECT_EQ(reader.status(), 0);
+    EXPECT_EQ(otherReader.status(), 0);
+    EXPECT_EQ(reader.byteSize(), 2 * kRecordSize);
+    writer.open();
+    EXPECT_EQ(writer.status(), file_status::AlreadyOpen);
+
+    otherReader.seek(2);
+    otherReader.read();
+    EXPECT_EQ(lastName(otherReader), "SMITH");
+    otherReader.write();  // opened for reading only
+    EXPECT_NE(otherReader.status(), 0);
+
+    reader.close();
+    otherReader.close();
+    writer.open();
+    ASSERT_EQ(writer.status(), 0);
+    reader.open(DataFile::Access::ReadShared);
+    EXPECT_EQ(reader.status(), file_status::AlreadyOpen);
+}
+
 TEST_F(DataFileTest, ADirectoryOfThatNameIsNotOpen) {
     fs::create_directory(dataPath());
     DataFile file(dir.path());

@@ -46,5 +46,24 @@ TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte) {
     }
 }
 
+TEST(Cp437, Utf8GlyphsWithLineControlsKeptOrShown) {
+    const std::string bytes = "A\x82\x1B\r\n\x0C\xCD\x7F";
+    EXPECT_EQ(toUtf8(bytes, LineControls::Kept), "A\u00E9\u2190\r\n\x0C\u2550\u2302");
+    EXPECT_EQ(toUtf8(bytes, LineControls::AsGlyphs), "A\u00E9\u2190\u266A\u25D9\u2640\u2550\u2302");
+    EXPECT_EQ(toUtf8(std::string(1, '\0'), LineControls::AsGlyphs), " ");
+}
+
+TEST(Cp437, Utf8BackToBytes) {
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(fromUtf8(toUtf8(one, LineControls::AsGlyphs)), one) << "byte " << byte;
+    }
+    EXPECT_EQ(fromUtf8("caf\u00E9"), "caf\x82");
+    for (const std::string_view refused :
+         {"\u20AC", "\x1B", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xFF", "\xF0\x9F\x98\x80"}) {
+        EXPECT_FALSE(fromUtf8(refused).has_value()) << refused;
+    }
+}
+
 }  // namespace
 }  // namespace bsk::cp437

@@ -1,0 +1,86 @@
+#include "exports/player_export.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "exports/player_walk.h"
+#include "support/data_file_builder.h"
+#include "support/temp_dir.h"
+
+namespace bsk {
+namespace {
+
+std::string padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+class PlayerExportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::PlayerData first{padded("DOE, \"JD\"", 20), padded("John", 20), padded("Hawks", 20),
+                               padded("Line\rbreak", 78)};
+        first.games = 2;
+        first.ftAttempts = 4;
+        first.ftMade = 3;
+        test::PlayerData second{padded("ROE", 20), "", padded("Eagles", 20), ""};
+        test::writeDataFile(dir_ / kDataFileName, {first, second});
+        file_.open(DataFile::Access::ReadShared);
+        ASSERT_EQ(file_.status(), file_status::Ok);
+    }
+
+    std::string exported(ExportFormat format, std::string_view team = "ALL") {
+        std::string out;
+        writeExport(file_, team, format, [&out](std::string_view bytes) { out += bytes; });
+        return out;
+    }
+
+    test::TempDir dir_;
+    DataFile file_{dir_.path()};
+};
+
+TEST_F(PlayerExportTest, CsvHeaderRowsAndQuoting) {
+    const std::string csv = exported(ExportFormat::Csv);
+    const std::string header =
+        "id,last_name,first_name,team,games,ftm,fta,ft_pct,fg2m,fg2a,fg2_pct,fg3m,fg3a,fg3_pct,"
+        "fgm,fga,fg_pct,efg_pct,ts_pct,oreb,dreb,reb,ast,stl,blk,pf,tov,ast_tov,pts,ppg,rpg,apg,"
+        "comments\r\n";
+    EXPECT_EQ(csv, header +
+                       "2,\"DOE, \"\"JD\"\"\",John,Hawks,2,3,4,0.750,0,0,,0,0,,0,0,,,0.852,0,0,0,"
+                       "0,0,0,0,0,,3,1.5,0.0,0.0,Line\u266Abreak\r\n"
+                       "3,ROE,,Eagles,0,0,0,,0,0,,0,0,,0,0,,,,0,0,0,0,0,0,0,0,,0,,,,\r\n");
+    EXPECT_EQ(exported(ExportFormat::Csv, padded("Eagles", 20)),
+              header + "3,ROE,,Eagles,0,0,0,,0,0,,0,0,,0,0,,,,0,0,0,0,0,0,0,0,,0,,,,\r\n");
+    EXPECT_EQ(exported(ExportFormat::Csv, "Eagles"), header);  // not blank-filled: no team
+}
+
+TEST_F(PlayerExportTest, JsonKeysInColumnOrderNumbersAndNulls) {
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(exported(ExportFormat::Json));
+    ASSERT_EQ(json.size(), 2u);
+    std::size_t index = 0;
+    for (const auto& [key, value] : json[0].items()) {
+        EXPECT_EQ(key, kExportColumns[index++].name);
+    }
+    EXPECT_EQ(index, kExportColumns.size());
+    EXPECT_EQ(json[0]["id"], 2);
+    EXPECT_EQ(json[0]["last_name"], "DOE, \"JD\"");
+    EXPECT_EQ(json[0]["ft_pct"], 0.75);
+    EXPECT_EQ(json[0]["ts_pct"], 0.852);
+    EXPECT_TRUE(json[0]["fg_pct"].is_null());
+    EXPECT_TRUE(json[1]["ppg"].is_null());
+    EXPECT_EQ(exported(ExportFormat::Json, "nobody"), "[]\n");
+}
+
+TEST_F(PlayerExportTest, ReadFailureStopsAfterWholeRows) {
+    file_.close();  // positioning a closed file fails
+    std::string out;
+    EXPECT_THROW(writeExport(file_, "ALL", ExportFormat::Csv,
+                             [&out](std::string_view bytes) { out += bytes; }),
+                 PlayerReadError);
+    EXPECT_EQ(out, "");
+}
+
+}  // namespace
+}  // namespace bsk
