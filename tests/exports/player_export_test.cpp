@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "exports/player_walk.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
 
@@ -78,7 +77,7 @@ TEST_F(PlayerExportTest, ReadFailureStopsAfterWholeRows) {
     std::string out;
     EXPECT_THROW(writeExport(file_, "ALL", ExportFormat::Csv,
                              [&out](std::string_view bytes) { out += bytes; }),
-                 PlayerReadError);
+                 DataFileError);
     EXPECT_EQ(out, "");
 }
 
