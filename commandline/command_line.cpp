@@ -13,6 +13,7 @@
 
 #include "commandline/jobs.h"
 #include "commandline/standard_output.h"
+#include "common/clock.h"
 #include "common/team_selection.h"
 #include "exports/export_columns.h"
 #include "reports/report_destination.h"
@@ -36,6 +37,8 @@ struct UsageError : std::runtime_error {
 
 // The synopsis, one line per command; new commands add their line here.
 const std::vector<std::string> kSynopsis = {
+    "bsktball [-C DIR] report offensive|defensive|personal|ids [--team TEAM] [--output DEST] "
+    "[--utf8]",
     "bsktball [-C DIR] export [--format csv|json] [--team TEAM] [--output FILE]",
     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
     "bsktball [-C DIR] check",
@@ -115,6 +118,8 @@ std::string teamSelectionOf(const std::optional<std::string>& team) {
 struct Arguments {
     std::optional<std::string> directory;
     std::optional<std::string> team;
+    std::string kind;
+    bool utf8 = false;
     std::string format = "csv";
     std::string output = "-";
     std::string by = "ppg";
@@ -149,8 +154,26 @@ void enterDirectory(const Arguments& arguments) {
     }
 }
 
-int runParsed(const CLI::App& exportCommand, const CLI::App& leadersCommand,
-              const CLI::App& checkCommand, const Arguments& arguments) {
+ReportKind reportKindNamed(const std::string& name) {
+    if (name == "defensive") return ReportKind::Defensive;
+    if (name == "personal") return ReportKind::Personal;
+    if (name == "ids") return ReportKind::Ids;
+    return ReportKind::Offensive;
+}
+
+int runParsed(const CLI::App& reportCommand, const CLI::App& exportCommand,
+              const CLI::App& leadersCommand, const CLI::App& checkCommand,
+              const Arguments& arguments) {
+    if (reportCommand.parsed()) {
+        ReportJob job;
+        job.kind = reportKindNamed(arguments.kind);
+        job.teamSelection = teamSelectionOf(arguments.team);
+        job.output = arguments.output;
+        job.utf8 = arguments.utf8;
+        enterDirectory(arguments);
+        const SystemClock clock;
+        return runReport(job, clock);
+    }
     if (exportCommand.parsed()) {
         ExportJob job;
         job.format = arguments.format == "json" ? ExportFormat::Json : ExportFormat::Csv;
@@ -197,6 +220,23 @@ int runCommandLine(int argc, const char* const* argv) {
         ->option_text("DIR")
         ->check(CLI::ExistingDirectory);
 
+    CLI::App* reportCommand = app.add_subcommand(
+        "report", "one of the printed reports, the same bytes as from the REPORTS Menu");
+    reportCommand
+        ->add_option("kind", arguments.kind,
+                     "offensive, defensive, personal (statistics) or ids (the ID listing)")
+        ->required()
+        ->option_text("KIND")
+        ->check(CLI::IsMember({"offensive", "defensive", "personal", "ids"}));
+    addTeamOption(*reportCommand, arguments);
+    reportCommand
+        ->add_option("--output", arguments.output,
+                     "\"-\" (standard output, the default), PRN: or LPT1-3 (the print spooler), "
+                     "NUL, or a file")
+        ->option_text("DEST");
+    reportCommand->add_flag("--utf8", arguments.utf8,
+                            "UTF-8 instead of code page 437 (always on a terminal)");
+
     CLI::App* exportCommand =
         app.add_subcommand("export", "every player's figures as CSV or JSON, in ID order");
     exportCommand->add_option("--format", arguments.format, "csv (the default) or json")
@@ -227,7 +267,7 @@ int runCommandLine(int argc, const char* const* argv) {
     CLI::App* checkCommand = app.add_subcommand(
         "check", "check the data file (reads it, never writes); exit 1 with findings");
 
-    for (CLI::App* command : {exportCommand, leadersCommand, checkCommand}) {
+    for (CLI::App* command : {reportCommand, exportCommand, leadersCommand, checkCommand}) {
         command->set_help_flag("-h,--help", "show this command's help and exit");
     }
 
@@ -253,7 +293,7 @@ int runCommandLine(int argc, const char* const* argv) {
                                             : std::string(error.what());
             throw UsageError(message);
         }
-        return runParsed(*exportCommand, *leadersCommand, *checkCommand, arguments);
+        return runParsed(*reportCommand, *exportCommand, *leadersCommand, *checkCommand, arguments);
     } catch (const UsageError& error) {
         writeStandardError(std::string(kProgram) + ": " + error.what() + "\n" + usageText());
         return kExitUsage;

@@ -55,6 +55,17 @@ std::unique_ptr<ReportSink> openOutput(const std::string& destination, const Dat
     }
 }
 
+int runReport(const ReportJob& job, const Clock& clock) {
+    DataFile file;
+    openDataFileForReading(file);
+    const bool utf8 = job.utf8 || (job.output == "-" && standardOutputIsTerminal());
+    ReportFile out;
+    out.open(openOutput(job.output, file, utf8));
+    guarded(file,
+            [&] { printReport(job.kind, file, job.teamSelection, out, dateText(clock.now())); });
+    return 0;
+}
+
 int runExport(const ExportJob& job) {
     DataFile file;
     openDataFileForReading(file);

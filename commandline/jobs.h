@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/clock.h"
 #include "common/data_file.h"
 #include "exports/leaders.h"
 #include "exports/player_export.h"
+#include "reports/print_report.h"
 #include "reports/report_output.h"
 
 namespace bsk {
@@ -32,6 +34,15 @@ std::string dataFileName(const DataFile& file);
 // converted on their way to standard output or a file. Throws JobFailure.
 std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
                                        bool utf8);
+
+struct ReportJob {
+    ReportKind kind = ReportKind::Offensive;
+    std::string teamSelection = "ALL";
+    std::string output = "-";
+    bool utf8 = false;  // standard output that is a terminal gets UTF-8 regardless
+};
+// The same bytes as the full-screen report, dated by the clock.
+int runReport(const ReportJob& job, const Clock& clock);
 
 struct ExportJob {
     ExportFormat format = ExportFormat::Csv;
