@@ -159,8 +159,11 @@ void requireTools() {
 
 TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSize size,
                          const std::vector<std::string>& environment,
-                         const std::vector<std::string>& launcher)
-    : startDirectory_(startDirectory), socket_((work_ / "tmux.socket").string()) {
+                         const std::vector<std::string>& launcher,
+                         const std::filesystem::path& program)
+    : startDirectory_(startDirectory),
+      program_(program),
+      socket_((work_ / "tmux.socket").string()) {
     requireTools();
     const std::filesystem::path config = work_ / "tmux.conf";
     {
@@ -196,7 +199,7 @@ TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSi
             out << "export " << entry.substr(0, equals) << '=' << quoted(entry.substr(equals + 1))
                 << '\n';
         }
-        out << "exec " << quoted(BSKTBALL_BINARY) << '\n';
+        out << "exec " << quoted(program_.string()) << '\n';
         if (!out) throw std::runtime_error("cannot write " + startScript.string());
     }
     std::string launcherWords;
@@ -363,7 +366,7 @@ std::optional<int> TmuxSession::programPid() const {
     const std::string pane =
         tmuxChecked({"display-message", "-p", "-t", kSessionName, "#{pane_pid}"}).output;
     std::vector<int> pending{std::stoi(pane)};
-    const std::string program = std::filesystem::path(BSKTBALL_BINARY).filename().string();
+    const std::string program = program_.filename().string();
     while (!pending.empty()) {
         const int pid = pending.back();
         pending.pop_back();

@@ -50,10 +50,12 @@ class TmuxSession {
     // Starts the program with startDirectory as its current directory; environment entries
     // ("NAME=value") are added to the program's environment. Launcher words (a command that
     // runs the rest, such as fiu-run or prlimit with their options) go in front of the start
-    // command.
+    // command. The program is the build's binary unless another one (an installed copy) is
+    // named.
     explicit TmuxSession(const std::filesystem::path& startDirectory, TerminalSize size = {},
                          const std::vector<std::string>& environment = {},
-                         const std::vector<std::string>& launcher = {});
+                         const std::vector<std::string>& launcher = {},
+                         const std::filesystem::path& program = BSKTBALL_BINARY);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -99,6 +101,7 @@ class TmuxSession {
     CommandResult tmuxChecked(std::vector<std::string> arguments) const;
 
     std::filesystem::path startDirectory_;
+    std::filesystem::path program_;
     test::TempDir work_;  // the server's socket and configuration, and the exit status file
     std::string socket_;
 };

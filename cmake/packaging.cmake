@@ -1,0 +1,27 @@
+# A Debian package of what `cmake --install` installs: `cpack -G DEB` in the build directory.
+# Its dependencies are found from the binary by dpkg-shlibdeps (dpkg-dev).
+if(PROJECT_VERSION)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+else()
+  set(CPACK_PACKAGE_VERSION 1.0.0)
+endif()
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME bsktball)
+set(CPACK_PACKAGE_VENDOR "bsktball developers")
+set(CPACK_PACKAGE_CONTACT "bsktball developers <bsktball@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "season statistics of basketball players")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Keeps season statistics for the basketball players of one or more teams and prints\n"
+    "offensive, defensive and personal statistics and a listing of IDs. A full-screen\n"
+    "program for an 80 x 25 text terminal, and a command line for scripts.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_INSTALL_DIRECTORY bsktball)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The spooler that PRN: and LPT1-3 print through.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-bsd | cups-client")
+include(CPack)

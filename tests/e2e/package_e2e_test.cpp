@@ -1,0 +1,127 @@
+// The program as it is installed: `cmake --install` of the build puts the binary, the man page
+// and the documentation under the GNU directories, and the Debian package that CPack makes
+// holds them with dependencies found from the binary; the program unpacked from it runs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "tmux_session.h"
+
+namespace bsk::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the package or the installation holds, relative to the prefix.
+const fs::path kBinary = fs::path(BSKTBALL_INSTALL_BINDIR) / "bsktball";
+const fs::path kManPage = fs::path(BSKTBALL_INSTALL_MANDIR) / "man1" / "bsktball.1";
+const fs::path kReadme = fs::path(BSKTBALL_INSTALL_DOCDIR) / "README.md";
+
+// The files the installation must hold, and the source each copies (empty: the binary).
+struct InstalledFile {
+    fs::path path;
+    fs::path source;
+};
+std::vector<InstalledFile> installedFiles() {
+    std::vector<InstalledFile> files{
+        {kBinary, {}},
+        {kManPage, fs::path(BSKTBALL_SOURCE_DIR) / "doc" / "bsktball.1"},
+        {kReadme, fs::path(BSKTBALL_SOURCE_DIR) / "README.md"},
+    };
+    const fs::path samples = fs::path(BSKTBALL_SOURCE_DIR) / "samples";
+    if (fs::is_directory(samples)) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(samples)) {
+            if (!entry.is_regular_file()) continue;
+            files.push_back({fs::path(BSKTBALL_INSTALL_DOCDIR) / "samples" /
+                                 fs::relative(entry.path(), samples),
+                             entry.path()});
+        }
+    }
+    return files;
+}
+
+// Starts the program found under the prefix in a fresh directory: the main menu comes up, ESC
+// ends it with status 0.
+void expectRunsToTheMainMenu(const fs::path& binary) {
+    test::TempDir work;
+    TmuxSession session(work.path(), {}, {}, {}, binary);
+    ASSERT_TRUE(session.waitForTextAt(2, 34, "MENU Screen")) << session.screen();
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitForExit(), std::optional<int>(0)) << session.screen();
+    EXPECT_TRUE(fs::exists(work / "BSKTBALL.DAT"));
+}
+
+TEST(Installation, PutsTheProgramManPageAndDocumentationUnderThePrefix) {
+    test::TempDir prefix;
+    const CommandResult installed = runCommand(
+        {BSKTBALL_CMAKE_COMMAND, "--install", BSKTBALL_BUILD_DIR, "--prefix", prefix.path()});
+    ASSERT_EQ(installed.status, 0) << installed.output;
+    for (const InstalledFile& file : installedFiles()) {
+        SCOPED_TRACE(file.path.string());
+        ASSERT_TRUE(fs::is_regular_file(prefix / file.path));
+        if (!file.source.empty()) {
+            EXPECT_EQ(fileText(prefix / file.path), fileText(file.source));
+        }
+    }
+    EXPECT_EQ(kManPage.parent_path().parent_path().filename(), "man");
+    EXPECT_NE(fs::status(prefix / kBinary).permissions() & fs::perms::owner_exec, fs::perms::none);
+    expectRunsToTheMainMenu(prefix / kBinary);
+}
+
+TEST(DebianPackage, HoldsTheInstalledFilesWithLibraryDependenciesAndRunsUnpacked) {
+    test::TempDir out;
+    const CommandResult packed =
+        runCommand({BSKTBALL_CPACK_COMMAND, "-G", "DEB", "--config",
+                    std::string(BSKTBALL_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path()});
+    ASSERT_EQ(packed.status, 0) << packed.output;
+    std::vector<fs::path> packages;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out.path())) {
+        if (entry.path().extension() == ".deb") packages.push_back(entry.path());
+    }
+    ASSERT_EQ(packages.size(), 1u) << packed.output;
+    const std::string package = packages.front().string();
+
+    // The listing names each file as ./usr/...; every installed file is there.
+    const CommandResult listing = runCommand({"dpkg-deb", "-c", package});
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    for (const InstalledFile& file : installedFiles()) {
+        const std::string entry = " ./usr/" + file.path.generic_string() + "\n";
+        EXPECT_NE(listing.output.find(entry), std::string::npos) << entry << listing.output;
+    }
+
+    // Depends comes from the binary's libraries: the C library and ncurses at least.
+    const CommandResult depends = runCommand({"dpkg-deb", "-f", package, "Depends"});
+    ASSERT_EQ(depends.status, 0) << depends.output;
+    EXPECT_NE(depends.output.find("libc6 (>="), std::string::npos) << depends.output;
+    EXPECT_NE(depends.output.find("libncursesw6 (>="), std::string::npos) << depends.output;
+    const CommandResult name = runCommand({"dpkg-deb", "-f", package, "Package"});
+    EXPECT_EQ(name.output, "bsktball\n");
+
+    test::TempDir root;
+    const CommandResult unpacked = runCommand({"dpkg-deb", "-x", package, root.path()});
+    ASSERT_EQ(unpacked.status, 0) << unpacked.output;
+    for (const InstalledFile& file : installedFiles()) {
+        SCOPED_TRACE(file.path.string());
+        ASSERT_TRUE(fs::is_regular_file(root / "usr" / file.path));
+        if (!file.source.empty()) {
+            EXPECT_EQ(fileText(root / "usr" / file.path), fileText(file.source));
+        }
+    }
+    expectRunsToTheMainMenu(root / "usr" / kBinary);
+}
+
+}  // namespace
+}  // namespace bsk::e2e
