@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Draws a terminal screen captured by `tmux capture-pane -e -p -N` as a PNG in the PC's colours.
 
-Usage: render_screen.py CAPTURE PNG [COLUMNS ROWS]
+Usage: render_screen.py [--check] CAPTURE PNG [COLUMNS ROWS]
+
+With --check the PNG is not written but compared with the drawing: exit status 1 when its
+pixels differ (the picture is out of date).
 
 The capture is UTF-8 text with SGR escape sequences. The 16 terminal colours are drawn in the
 PC text display's palette; bold makes a dark foreground bright, as the PC's intensity bit does;
@@ -11,7 +14,7 @@ reverse swaps the colours. Each character takes one cell of DejaVu Sans Mono.
 import re
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
 FONT_SIZE = 16
@@ -131,7 +134,7 @@ def cells(capture, columns, rows):
     return screen
 
 
-def render(screen, path):
+def render(screen):
     font = ImageFont.truetype(FONT, FONT_SIZE)
     ascent, descent = font.getmetrics()
     width = round(font.getlength("M"))
@@ -144,17 +147,34 @@ def render(screen, path):
             draw.rectangle([left, top, left + width - 1, top + height - 1], fill=background)
             if character != " ":
                 draw.text((left, top), character, font=font, fill=foreground)
-    image.save(path)
+    return image
+
+
+def same_pixels(image, path):
+    try:
+        with Image.open(path) as stored:
+            stored = stored.convert("RGB")
+    except OSError:
+        return False
+    return stored.size == image.size and ImageChops.difference(stored, image).getbbox() is None
 
 
 def main(arguments):
+    check = len(arguments) > 1 and arguments[1] == "--check"
+    if check:
+        arguments = arguments[:1] + arguments[2:]
     if len(arguments) not in (3, 5):
-        sys.stderr.write("usage: render_screen.py CAPTURE PNG [COLUMNS ROWS]\n")
+        sys.stderr.write("usage: render_screen.py [--check] CAPTURE PNG [COLUMNS ROWS]\n")
         return 2
     columns, rows = (int(arguments[3]), int(arguments[4])) if len(arguments) == 5 else (80, 25)
     with open(arguments[1], encoding="utf-8") as capture:
-        screen = cells(capture.read(), columns, rows)
-    render(screen, arguments[2])
+        image = render(cells(capture.read(), columns, rows))
+    if check:
+        if same_pixels(image, arguments[2]):
+            return 0
+        sys.stderr.write(f"{arguments[2]} is out of date: run scripts/screenshots.sh\n")
+        return 1
+    image.save(arguments[2])
     return 0
 
 

@@ -6,17 +6,30 @@
 # its colour escapes) as doc/screens/NAME.png in the PC's colours.
 #
 # Run it by hand when a screen changes, and commit the pictures.
+#
+#   scripts/screenshots.sh                    # build/bsktball, pictures written
+#   scripts/screenshots.sh --check PROGRAM    # PROGRAM's screens compared with the pictures
+#                                             # (exit status 1 when one is out of date)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=scripts/dependencies.sh
-source "$root/scripts/dependencies.sh"
-bsktball_install_missing
-[[ -f $root/build/CMakeCache.txt ]] || bsktball_configure "$root"
-cmake --build "$root/build" --target bsktball -j "$(bsktball_jobs)"
-program=$root/build/bsktball
 out=$root/doc/screens
-mkdir -p "$out"
+check=()
+if (($# == 2)) && [[ $1 == --check ]]; then
+    check=(--check)
+    program=$(realpath -- "$2")
+elif (($# == 0)); then
+    # shellcheck source=scripts/dependencies.sh
+    source "$root/scripts/dependencies.sh"
+    bsktball_install_missing
+    [[ -f $root/build/CMakeCache.txt ]] || bsktball_configure "$root"
+    cmake --build "$root/build" --target bsktball -j "$(bsktball_jobs)"
+    program=$root/build/bsktball
+    mkdir -p "$out"
+else
+    echo "usage: scripts/screenshots.sh [--check PROGRAM]" >&2
+    exit 2
+fi
 
 faketime_library=$(find /usr/lib -path '*/faketime/libfaketime.so.1' -print -quit)
 [[ -n $faketime_library ]] || { echo "screenshots: libfaketime not found" >&2; exit 1; }
@@ -29,12 +42,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# No status line, so the pane is the whole window; the pane stays when the program ends, so
+# that a failure shows its last screen.
+printf 'set -g status off\nset -g remain-on-exit on\n' >"$work/tmux.conf"
 # A terminal type without back-colour erase, so that the program writes every blank as a cell
 # with its colours and the capture holds the whole screen.
-tmux -S "$socket" -f /dev/null new-session -d -s shots -x 80 -y 25 -c "$work" \
+tmux -S "$socket" -f "$work/tmux.conf" new-session -d -s shots -x 80 -y 25 -c "$work" \
     env LC_ALL=C.UTF-8 TERM=screen-256color LD_PRELOAD="$faketime_library" \
     FAKETIME="2026-03-14 09:26:53" FAKETIME_DONT_FAKE_MONOTONIC=1 "$program"
-tmux -S "$socket" set-option -g status off >/dev/null
 
 keys() { tmux -S "$socket" send-keys -t shots "$@"; }
 type_text() { tmux -S "$socket" send-keys -t shots -l "$1"; }
@@ -51,10 +66,15 @@ wait_for() {
     exit 1
 }
 
+stale=0
 shoot() {
     tmux -S "$socket" capture-pane -e -p -N -t shots >"$work/$1.txt"
-    /usr/bin/python3 "$root/scripts/render_screen.py" "$work/$1.txt" "$out/$1.png"
-    echo "screenshots: $out/$1.png"
+    if /usr/bin/python3 "$root/scripts/render_screen.py" "${check[@]}" "$work/$1.txt" \
+        "$out/$1.png"; then
+        echo "screenshots: $out/$1.png${check:+ is current}"
+    else
+        stale=1
+    fi
 }
 
 # Last name, first name, team, games, free throws made and attempted, field goals made and
@@ -121,3 +141,4 @@ wait_for "REPORTS Menu"
 keys Escape
 wait_for "MENU Screen"
 keys Escape
+exit "$stale"
