@@ -6,24 +6,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/test_env.h"
 #include "tmux_session.h"
 
 namespace bsk::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // What the package or the installation holds, relative to the prefix.
 const fs::path kBinary = fs::path(BSKTBALL_INSTALL_BINDIR) / "bsktball";
@@ -73,7 +68,7 @@ TEST(Installation, PutsTheProgramManPageAndDocumentationUnderThePrefix) {
         SCOPED_TRACE(file.path.string());
         ASSERT_TRUE(fs::is_regular_file(prefix / file.path));
         if (!file.source.empty()) {
-            EXPECT_EQ(fileText(prefix / file.path), fileText(file.source));
+            EXPECT_EQ(test::fileText(prefix / file.path), test::fileText(file.source));
         }
     }
     EXPECT_EQ(kManPage.parent_path().parent_path().filename(), "man");
@@ -117,7 +112,7 @@ TEST(DebianPackage, HoldsTheInstalledFilesWithLibraryDependenciesAndRunsUnpacked
         SCOPED_TRACE(file.path.string());
         ASSERT_TRUE(fs::is_regular_file(root / "usr" / file.path));
         if (!file.source.empty()) {
-            EXPECT_EQ(fileText(root / "usr" / file.path), fileText(file.source));
+            EXPECT_EQ(test::fileText(root / "usr" / file.path), test::fileText(file.source));
         }
     }
     expectRunsToTheMainMenu(root / "usr" / kBinary);

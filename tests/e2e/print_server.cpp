@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "support/test_env.h"
 #include "tmux_session.h"
 
 extern char** environ;
@@ -28,11 +28,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kPollInterval = 50ms;
 constexpr std::chrono::milliseconds kStartTimeout = 15s;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path);
@@ -127,7 +122,7 @@ PrintServer::PrintServer() : socket_((root_ / "cups.sock").string()) {
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
             throw std::runtime_error(
-                "cupsd ended at start: " + fileText(root_ / "log" / "cupsd.out") + log());
+                "cupsd ended at start: " + test::fileText(root_ / "log" / "cupsd.out") + log());
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             throw std::runtime_error("cupsd did not answer on " + socket_ + ": " + log());
@@ -180,7 +175,7 @@ bool PrintServer::waitUntilIdle(std::chrono::milliseconds timeout) const {
 }
 
 std::string PrintServer::log() const {
-    return fileText(root_ / "log" / "error_log");
+    return test::fileText(root_ / "log" / "error_log");
 }
 
 fs::path PrintServer::outputDirectory() {

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "print_server.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
+#include "support/test_env.h"
 #include "tmux_session.h"
 
 namespace bsk::e2e {
@@ -28,11 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::milliseconds kPrintTimeout = 20s;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Enough players, on two teams, for reports of several pages.
 std::vector<test::PlayerData> roster() {
@@ -121,7 +116,7 @@ TEST_F(PrintingEndToEnd, EachReportToPrnComesOutOfThePdfPrinterWithOnePagePerFor
         ASSERT_TRUE(session.waitForTextAt(12, 47, "report.txt")) << session.screen();
         session.sendKeys({"Enter"});
         ASSERT_NO_FATAL_FAILURE(expectMenuWithoutMessage(session));
-        const std::string report = fileText(dir / "report.txt");
+        const std::string report = test::fileText(dir / "report.txt");
         const auto formFeeds = static_cast<int>(std::count(report.begin(), report.end(), '\f'));
         ASSERT_GT(formFeeds, 0);
         mostPages = std::max(mostPages, formFeeds);

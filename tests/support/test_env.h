@@ -44,6 +44,8 @@ std::string headingRow(const DateTime& moment = kTestMoment);
 
 // Whole-file access for checking bytes on disk.
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
+// The file's bytes as a string; empty when it cannot be read.
+std::string fileText(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace bsk::test
