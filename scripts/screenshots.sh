@@ -36,6 +36,7 @@ faketime_library=$(find /usr/lib -path '*/faketime/libfaketime.so.1' -print -qui
 
 work=$(mktemp -d)
 socket=$work/tmux.socket
+# shellcheck disable=SC2317  # called by the trap
 cleanup() {
     tmux -S "$socket" kill-server 2>/dev/null || true
     rm -rf "$work"
