@@ -1,10 +1,6 @@
 # A Debian package of what `cmake --install` installs: `cpack -G DEB` in the build directory.
 # Its dependencies are found from the binary by dpkg-shlibdeps (dpkg-dev).
-if(PROJECT_VERSION)
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-else()
-  set(CPACK_PACKAGE_VERSION 1.0.0)
-endif()
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bsktball)
 set(CPACK_PACKAGE_VENDOR "bsktball developers")

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +76,41 @@ TEST(Installation, PutsTheProgramManPageAndDocumentationUnderThePrefix) {
     EXPECT_EQ(kManPage.parent_path().parent_path().filename(), "man");
     EXPECT_NE(fs::status(prefix / kBinary).permissions() & fs::perms::owner_exec, fs::perms::none);
     expectRunsToTheMainMenu(prefix / kBinary);
+}
+
+// The man page's source with roff's escaped hyphens as hyphens, so that "\\-\\-team" reads
+// "--team".
+std::string manPageText() {
+    std::string text = test::fileText(fs::path(BSKTBALL_SOURCE_DIR) / "doc" / "bsktball.1");
+    for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) {
+        text.replace(at, 2, "-");
+    }
+    return text;
+}
+
+TEST(ManPage, NamesEveryCommandAndOptionThatTheProgramsHelpLists) {
+    const CommandResult help = runCommand({BSKTBALL_BINARY, "--help"});
+    ASSERT_EQ(help.status, 0) << help.output;
+    std::set<std::string> names;
+    const std::regex option(R"((^|[\s,|\[])(--?[A-Za-z][A-Za-z0-9-]*))");
+    for (auto it = std::sregex_iterator(help.output.begin(), help.output.end(), option);
+         it != std::sregex_iterator(); ++it) {
+        names.insert((*it)[2]);
+    }
+    // Each command is a line of its own below "Commands:", indented by two blanks.
+    const std::regex command(R"(\n  ([a-z]+) )");
+    const std::size_t commands = help.output.find("Commands:");
+    ASSERT_NE(commands, std::string::npos) << help.output;
+    for (auto it = std::sregex_iterator(help.output.begin() + static_cast<long>(commands),
+                                        help.output.end(), command);
+         it != std::sregex_iterator(); ++it) {
+        names.insert((*it)[1]);
+    }
+    ASSERT_GT(names.size(), 10u) << help.output;
+    const std::string page = manPageText();
+    for (const std::string& name : names) {
+        EXPECT_NE(page.find(name), std::string::npos) << name << " is not in the man page";
+    }
 }
 
 TEST(DebianPackage, HoldsTheInstalledFilesWithLibraryDependenciesAndRunsUnpacked) {
