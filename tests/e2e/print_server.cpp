@@ -115,6 +115,17 @@ PrintServer::PrintServer() : socket_((root_ / "cups.sock").string()) {
                                  std::string(std::strerror(spawnError)));
     }
 
+    // A server that started is stopped again when the set-up fails.
+    try {
+        waitForStart();
+        addDefaultQueue();
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+void PrintServer::waitForStart() {
     // Up once it answers on its socket; a server that ended has failed.
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (lpstat("-r").find("scheduler is running") == std::string::npos) {
@@ -129,7 +140,9 @@ PrintServer::PrintServer() : socket_((root_ / "cups.sock").string()) {
         }
         std::this_thread::sleep_for(kPollInterval);
     }
+}
 
+void PrintServer::addDefaultQueue() const {
     const CommandResult added =
         runCommand({"lpadmin", "-h", socket_, "-p", queue(), "-E", "-v", "cups-pdf:/", "-m",
                     "lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd"});
@@ -145,6 +158,10 @@ PrintServer::PrintServer() : socket_((root_ / "cups.sock").string()) {
 }
 
 PrintServer::~PrintServer() {
+    stop();
+}
+
+void PrintServer::stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     int status = 0;
@@ -157,6 +174,7 @@ PrintServer::~PrintServer() {
         }
         std::this_thread::sleep_for(kPollInterval);
     }
+    pid_ = -1;
 }
 
 std::string PrintServer::lpstat(const std::string& option) const {

@@ -40,6 +40,10 @@ class PrintServer {
     static std::filesystem::path outputDirectory();
 
   private:
+    void waitForStart();
+    void addDefaultQueue() const;
+    // Ends the server (SIGTERM to its process id, SIGKILL after a while) and reaps it.
+    void stop();
     std::string lpstat(const std::string& option) const;
 
     test::TempDir root_;
