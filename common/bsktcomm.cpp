@@ -10,6 +10,12 @@ using namespace std::string_view_literals;
 
 namespace {
 
+// Entries of the FILE ERROR screen that hold the failure.
+namespace file_error_entry {
+constexpr int Message = 5;
+constexpr int Step = 7;
+}  // namespace file_error_entry
+
 ScreenTable fileErrorTable() {
     return ScreenTable{
         {1, 1, 10, 'N', 'C', "date"sv},  {1, 30, 20, 'B', 'C', kHeadingText},
@@ -65,8 +71,8 @@ void Bsktcomm::writeRecord(std::int32_t recordNumber, std::string_view step) {
 void Bsktcomm::SHOWFILEERROR(std::int16_t status, std::string_view step) {
     ScreenTable table = fileErrorTable();
     screen_.CLEARSCREEN();
-    table.setText(7, step);
-    table.setText(5, fileErrorMessage(status));
+    table.setText(file_error_entry::Step, step);
+    table.setText(file_error_entry::Message, fileErrorMessage(status));
     setDateAndTime(table, clock_);
     screen_.showEntries(table);
     screen_.REFRESHSCREEN();

@@ -1,6 +1,7 @@
 #pragma once
-// Module bsktcomm: the data file with its control record, the derived statistics of the
-// player in the record buffer, and the FILE ERROR screen.
+// Module bsktcomm: the data-file service of the full-screen program. The data file with its
+// control record and its checked steps, the derived statistics of the player in the record
+// buffer, and the FILE ERROR screen that ends the program when a step fails.
 
 #include <cstdint>
 #include <filesystem>
@@ -56,8 +57,6 @@ class Bsktcomm {
     DataFile& file() { return file_; }
     RecordBuffer& buffer() { return file_.buffer(); }
     PlayerRecord record() { return PlayerRecord(file_.buffer()); }
-    Screen& screen() { return screen_; }
-    const Clock& clock() const { return clock_; }
 
   private:
     Screen& screen_;

@@ -1,27 +1,40 @@
 #pragma once
 // The ID entry screen: asks for the ID of an existing player (2 to NextRecord - 1).
 
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "common/bsktcomm.h"
+#include "common/clock.h"
+#include "common/screen_pass.h"
 #include "screen/counted_string.h"
+#include "screen/screen.h"
 #include "screen/screen_table.h"
 
 namespace bsk {
 
-class IdEntryScreen {
-public:
-    explicit IdEntryScreen(Bsktcomm& comm);
+// Entries of the ID entry screen that change while it runs.
+namespace id_entry {
+inline constexpr int Prompt = 5;
+inline constexpr int Typed = 6;
+inline constexpr int Message = 7;
+}  // namespace id_entry
 
-    // The valid ID exactly as typed (the five cells of the field), or "ESC".
-    CountedString<5> run(std::string_view verb);
+class IdEntryScreen {
+  public:
+    // The data file gives the upper bound of the IDs (GETMAX).
+    IdEntryScreen(Screen& screen, const Clock& clock, Bsktcomm& comm);
+
+    // The valid ID exactly as typed (the five cells of the field), or nothing on ESC.
+    std::optional<CountedString<5>> run(std::string_view verb);
 
     const ScreenTable& table() const { return table_; }
 
-private:
+  private:
+    Screen& screen_;
     Bsktcomm& comm_;
     ScreenTable table_;
+    ScreenPass pass_;
 };
 
 }  // namespace bsk

@@ -16,7 +16,8 @@ constexpr std::string_view kFileFull = "File full.  No more players can be added
 
 }  // namespace
 
-AddScreen::AddScreen(Bsktcomm& comm, PlayerScreen& form) : comm_(comm), form_(form) {}
+AddScreen::AddScreen(Screen& screen, Bsktcomm& comm, PlayerScreen& form)
+    : screen_(screen), comm_(comm), form_(form) {}
 
 void AddScreen::startPlayer() {
     form_.RESETPLAYERSCREEN();
@@ -36,7 +37,7 @@ bool AddScreen::writeNewPlayer() {
 }
 
 void AddScreen::run() {
-    Screen& screen = comm_.screen();
+    Screen& screen = screen_;
     screen.CLEARSCREEN();
     startPlayer();
     std::int16_t key = 0;

@@ -9,7 +9,7 @@ namespace bsk {
 
 class AddScreen {
   public:
-    AddScreen(Bsktcomm& comm, PlayerScreen& form);
+    AddScreen(Screen& screen, Bsktcomm& comm, PlayerScreen& form);
 
     // Runs the screen until ESC; leaves a cleared screen.
     void run();
@@ -19,6 +19,7 @@ class AddScreen {
     bool writeNewPlayer();
     void startPlayer();
 
+    Screen& screen_;
     Bsktcomm& comm_;
     PlayerScreen& form_;
     bool pending_ = false;  // the form on the screen has not been written yet

@@ -13,8 +13,8 @@ constexpr std::string_view kDisplayComplete = "Display complete.";
 
 }  // namespace
 
-DisplayScreen::DisplayScreen(Bsktcomm& comm, PlayerScreen& form, IdEntryScreen& idEntry)
-    : comm_(comm), form_(form), idEntry_(idEntry) {}
+DisplayScreen::DisplayScreen(Screen& screen, PlayerScreen& form, IdEntryScreen& idEntry)
+    : screen_(screen), form_(form), idEntry_(idEntry) {}
 
 void DisplayScreen::setCurrentId(std::string_view id) {
     currentId_ = id;
@@ -22,15 +22,15 @@ void DisplayScreen::setCurrentId(std::string_view id) {
 }
 
 void DisplayScreen::run() {
-    Screen& screen = comm_.screen();
-    const CountedString<5> first = idEntry_.run(kVerb);
-    if (first == "ESC") {
+    Screen& screen = screen_;
+    const std::optional<CountedString<5>> first = idEntry_.run(kVerb);
+    if (!first) {
         screen.CLEARSCREEN();
         return;
     }
     screen.CLEARSCREEN();
     form_.RESETPLAYERSCREEN();
-    setCurrentId(first.view());
+    setCurrentId(first->view());
     std::int16_t key = 0;
     do {
         form_.MAPRECORD(currentId_.view());
@@ -38,13 +38,13 @@ void DisplayScreen::run() {
         key = screen.READKEY();
         switch (key) {
             case keycode::F3: {
-                const CountedString<5> id = idEntry_.run(kVerb);
+                const std::optional<CountedString<5>> id = idEntry_.run(kVerb);
                 screen.CLEARSCREEN();
                 form_.RESETPLAYERSCREEN();
-                if (id == "ESC") {
-                    key = keycode::Esc;
+                if (id) {
+                    setCurrentId(id->view());
                 } else {
-                    setCurrentId(id.view());
+                    key = keycode::Esc;
                 }
                 break;
             }

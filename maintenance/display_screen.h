@@ -2,16 +2,16 @@
 // The Display screen: a player chosen by ID is shown, re-read from the file at every pass, on
 // the player statistics form. Nothing is written.
 
-#include "common/bsktcomm.h"
 #include "common/id_entry_screen.h"
 #include "maintenance/player_screen.h"
 #include "screen/counted_string.h"
+#include "screen/screen.h"
 
 namespace bsk {
 
 class DisplayScreen {
   public:
-    DisplayScreen(Bsktcomm& comm, PlayerScreen& form, IdEntryScreen& idEntry);
+    DisplayScreen(Screen& screen, PlayerScreen& form, IdEntryScreen& idEntry);
 
     // Runs the screen until ESC (here or on the ID entry screen); leaves a cleared screen.
     void run();
@@ -19,7 +19,7 @@ class DisplayScreen {
   private:
     void setCurrentId(std::string_view id);
 
-    Bsktcomm& comm_;
+    Screen& screen_;
     PlayerScreen& form_;
     IdEntryScreen& idEntry_;
     CountedString<5> currentId_;

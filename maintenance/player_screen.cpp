@@ -5,6 +5,7 @@
 
 #include "common/bsktcons.h"
 #include "common/clock.h"
+#include "common/player_statistics.h"
 #include "common/text_format.h"
 
 namespace bsk {
@@ -105,15 +106,24 @@ struct InputArea {
 };
 
 constexpr InputArea kInputAreas[] = {
-    {6, TextField::LastName},       {8, TextField::FirstName},
-    {12, TextField::Team},          {14, NumberField::Games},
-    {18, NumberField::FTMade},      {19, NumberField::FTAttempts},
-    {24, NumberField::FGMade},      {25, NumberField::FGAttempts},
-    {30, NumberField::ThreeMade},   {31, NumberField::ThreeAttempts},
-    {36, NumberField::OffRebounds}, {39, NumberField::Assists},
-    {43, NumberField::Blocks},      {46, NumberField::Steals},
-    {49, NumberField::DefRebounds}, {53, NumberField::Fouls},
-    {56, NumberField::Turnovers},   {65, TextField::Comments},
+    {player_entry::LastName, TextField::LastName},
+    {player_entry::FirstName, TextField::FirstName},
+    {player_entry::Team, TextField::Team},
+    {player_entry::Games, NumberField::Games},
+    {player_entry::FTMade, NumberField::FTMade},
+    {player_entry::FTAttempts, NumberField::FTAttempts},
+    {player_entry::FGMade, NumberField::FGMade},
+    {player_entry::FGAttempts, NumberField::FGAttempts},
+    {player_entry::ThreeMade, NumberField::ThreeMade},
+    {player_entry::ThreeAttempts, NumberField::ThreeAttempts},
+    {player_entry::OffRebounds, NumberField::OffRebounds},
+    {player_entry::Assists, NumberField::Assists},
+    {player_entry::Blocks, NumberField::Blocks},
+    {player_entry::Steals, NumberField::Steals},
+    {player_entry::DefRebounds, NumberField::DefRebounds},
+    {player_entry::Fouls, NumberField::Fouls},
+    {player_entry::Turnovers, NumberField::Turnovers},
+    {player_entry::Comments, TextField::Comments},
 };
 
 // Per-game entries beside a count of the record.
@@ -124,11 +134,16 @@ struct CountAverage {
 };
 
 constexpr CountAverage kCountsWithAverages[] = {
-    {18, 20, NumberField::FTMade},    {24, 26, NumberField::FGMade},
-    {30, 32, NumberField::ThreeMade}, {36, 37, NumberField::OffRebounds},
-    {39, 40, NumberField::Assists},   {43, 44, NumberField::Blocks},
-    {46, 47, NumberField::Steals},    {49, 50, NumberField::DefRebounds},
-    {53, 54, NumberField::Fouls},     {56, 57, NumberField::Turnovers},
+    {player_entry::FTMade, player_entry::FTAverage, NumberField::FTMade},
+    {player_entry::FGMade, player_entry::FGAverage, NumberField::FGMade},
+    {player_entry::ThreeMade, player_entry::ThreeAverage, NumberField::ThreeMade},
+    {player_entry::OffRebounds, player_entry::OffReboundsAverage, NumberField::OffRebounds},
+    {player_entry::Assists, player_entry::AssistsAverage, NumberField::Assists},
+    {player_entry::Blocks, player_entry::BlocksAverage, NumberField::Blocks},
+    {player_entry::Steals, player_entry::StealsAverage, NumberField::Steals},
+    {player_entry::DefRebounds, player_entry::DefReboundsAverage, NumberField::DefRebounds},
+    {player_entry::Fouls, player_entry::FoulsAverage, NumberField::Fouls},
+    {player_entry::Turnovers, player_entry::TurnoversAverage, NumberField::Turnovers},
 };
 
 // A shot category: attempts entry, points entry, ratio entry and points per made.
@@ -142,9 +157,12 @@ struct ShotCategory {
 };
 
 constexpr ShotCategory kShotCategories[] = {
-    {19, 21, 22, NumberField::FTAttempts, NumberField::FTMade, 1},
-    {25, 27, 28, NumberField::FGAttempts, NumberField::FGMade, 2},
-    {31, 33, 34, NumberField::ThreeAttempts, NumberField::ThreeMade, 3},
+    {player_entry::FTAttempts, player_entry::FTPoints, player_entry::FTPercent,
+     NumberField::FTAttempts, NumberField::FTMade, 1},
+    {player_entry::FGAttempts, player_entry::FGPoints, player_entry::FGPercent,
+     NumberField::FGAttempts, NumberField::FGMade, 2},
+    {player_entry::ThreeAttempts, player_entry::ThreePoints, player_entry::ThreePercent,
+     NumberField::ThreeAttempts, NumberField::ThreeMade, 3},
 };
 
 constexpr int kWholeWidth = 5;
@@ -159,7 +177,11 @@ const ScreenTable& PlayerScreen::initialTable() {
     return table;
 }
 
-PlayerScreen::PlayerScreen(Bsktcomm& comm) : comm_(comm), table_(initialTable()) {}
+PlayerScreen::PlayerScreen(Screen& screen, const Clock& clock, Bsktcomm& comm)
+    : screen_(screen),
+      comm_(comm),
+      table_(initialTable()),
+      pass_(screen, clock, table_, player_entry::Message) {}
 
 void PlayerScreen::RESETPLAYERSCREEN() {
     table_ = initialTable();
@@ -167,14 +189,10 @@ void PlayerScreen::RESETPLAYERSCREEN() {
 
 void PlayerScreen::DRAWPLAYERSCREEN(std::string_view title, std::string_view prompt,
                                     std::uint8_t cursorRow, std::uint8_t cursorColumn) {
-    setDateAndTime(table_, comm_.clock());
+    pass_.stampDateAndTime();
     table_.setText(player_entry::Title, title);
     table_.setText(player_entry::KeyPrompt, prompt);
-    Screen& screen = comm_.screen();
-    screen.showEntries(table_);
-    screen.REFRESHSCREEN();
-    screen.SETCURSOR(cursorRow, cursorColumn);
-    table_.setText(player_entry::Message, " ");
+    pass_.show(cursorRow, cursorColumn);
 }
 
 std::int32_t PlayerScreen::recordNumber(std::string_view idText) {
@@ -211,7 +229,7 @@ void PlayerScreen::MAPRECORD(std::string_view idText) {
             table_.setText(area.entry, record.text(*text));
         }
     }
-    table_.setText(14, whole(record.number(NumberField::Games)));
+    table_.setText(player_entry::Games, whole(record.number(NumberField::Games)));
     for (const CountAverage& item : kCountsWithAverages) {
         const std::int16_t count = record.number(item.field);
         table_.setText(item.countEntry, whole(count));
@@ -226,24 +244,22 @@ void PlayerScreen::MAPRECORD(std::string_view idText) {
         totalPoints += points;
         table_.setText(shot.attemptsEntry, whole(attempts));
         computed(shot.pointsEntry, whole(points));
-        computed(shot.ratioEntry,
-                 realText(Bsktcomm::PERCENT(attempts, made), kRatioDecimals, kRealWidth));
+        computed(shot.ratioEntry, realText(PERCENT(attempts, made), kRatioDecimals, kRealWidth));
     }
     const std::int32_t totalRebounds = std::int32_t{record.number(NumberField::OffRebounds)} +
                                        record.number(NumberField::DefRebounds);
-    computed(59, whole(totalRebounds));
-    computed(60, average(totalRebounds));
-    computed(62, whole(totalPoints));
-    computed(63, average(totalPoints));
+    computed(player_entry::TotalRebounds, whole(totalRebounds));
+    computed(player_entry::TotalReboundsAverage, average(totalRebounds));
+    computed(player_entry::TotalPoints, whole(totalPoints));
+    computed(player_entry::TotalPointsAverage, average(totalPoints));
 }
 
 void PlayerScreen::refuse(std::string_view message) {
-    table_.setText(player_entry::Message, message);
-    comm_.screen().BEEP();
+    pass_.refuse(message);
 }
 
 void PlayerScreen::READPLAYERSCREEN() {
-    Screen& screen = comm_.screen();
+    Screen& screen = screen_;
     PlayerRecord record = comm_.record();
     for (const InputArea& area : kInputAreas) {
         const ScreenField& field = table_.entry(area.entry);

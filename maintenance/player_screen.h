@@ -9,15 +9,54 @@
 
 #include "common/bsktcomm.h"
 #include "common/bsktcons.h"
+#include "common/clock.h"
+#include "common/screen_pass.h"
 #include "screen/screen_table.h"
 
 namespace bsk {
 
-// Entries of the form that the screens built on it write.
+// Entries of the form that change while it runs, by what they hold.
 namespace player_entry {
 inline constexpr int Title = 4;
 inline constexpr int LastName = 6;
+inline constexpr int FirstName = 8;
 inline constexpr int Id = 10;
+inline constexpr int Team = 12;
+inline constexpr int Games = 14;
+inline constexpr int FTMade = 18;
+inline constexpr int FTAttempts = 19;
+inline constexpr int FTAverage = 20;
+inline constexpr int FTPoints = 21;
+inline constexpr int FTPercent = 22;
+inline constexpr int FGMade = 24;
+inline constexpr int FGAttempts = 25;
+inline constexpr int FGAverage = 26;
+inline constexpr int FGPoints = 27;
+inline constexpr int FGPercent = 28;
+inline constexpr int ThreeMade = 30;
+inline constexpr int ThreeAttempts = 31;
+inline constexpr int ThreeAverage = 32;
+inline constexpr int ThreePoints = 33;
+inline constexpr int ThreePercent = 34;
+inline constexpr int OffRebounds = 36;
+inline constexpr int OffReboundsAverage = 37;
+inline constexpr int Assists = 39;
+inline constexpr int AssistsAverage = 40;
+inline constexpr int Blocks = 43;
+inline constexpr int BlocksAverage = 44;
+inline constexpr int Steals = 46;
+inline constexpr int StealsAverage = 47;
+inline constexpr int DefRebounds = 49;
+inline constexpr int DefReboundsAverage = 50;
+inline constexpr int Fouls = 53;
+inline constexpr int FoulsAverage = 54;
+inline constexpr int Turnovers = 56;
+inline constexpr int TurnoversAverage = 57;
+inline constexpr int TotalRebounds = 59;
+inline constexpr int TotalReboundsAverage = 60;
+inline constexpr int TotalPoints = 62;
+inline constexpr int TotalPointsAverage = 63;
+inline constexpr int Comments = 65;
 inline constexpr int Message = 66;
 inline constexpr int KeyPrompt = 67;
 }  // namespace player_entry
@@ -28,7 +67,8 @@ inline constexpr std::string_view kEndOfFileMessage = "End of file reached.";
 
 class PlayerScreen {
   public:
-    explicit PlayerScreen(Bsktcomm& comm);
+    // The data file holds the players the form shows and stores.
+    PlayerScreen(Screen& screen, const Clock& clock, Bsktcomm& comm);
 
     // The constant initial form.
     static const ScreenTable& initialTable();
@@ -58,8 +98,10 @@ class PlayerScreen {
     const ScreenTable& table() const { return table_; }
 
   private:
+    Screen& screen_;
     Bsktcomm& comm_;
     ScreenTable table_;
+    ScreenPass pass_;
 };
 
 }  // namespace bsk

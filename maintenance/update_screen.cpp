@@ -16,12 +16,13 @@ constexpr std::string_view kUpdateComplete = "Update complete.";
 
 }  // namespace
 
-UpdateScreen::UpdateScreen(Bsktcomm& comm, PlayerScreen& form, IdEntryScreen& idEntry)
-    : comm_(comm), form_(form), idEntry_(idEntry) {}
+UpdateScreen::UpdateScreen(Screen& screen, Bsktcomm& comm, PlayerScreen& form,
+                           IdEntryScreen& idEntry)
+    : screen_(screen), comm_(comm), form_(form), idEntry_(idEntry) {}
 
 void UpdateScreen::turnToPlayer(const CountedString<5>& id) {
     currentId_ = id;
-    comm_.screen().CLEARSCREEN();
+    screen_.CLEARSCREEN();
     form_.RESETPLAYERSCREEN();
     form_.MAPRECORD(currentId_.view());
     form_.table().setText(player_entry::Id, currentId_.view());
@@ -38,20 +39,20 @@ void UpdateScreen::nextPlayer() {
         form_.refuse(kEndOfFileMessage);
         return;
     }
-    comm_.screen().CLEARSCREEN();
+    screen_.CLEARSCREEN();
     currentId_ = *next;
     form_.MAPRECORD(currentId_.view());
     form_.table().setText(player_entry::Id, currentId_.view());
 }
 
 void UpdateScreen::run() {
-    Screen& screen = comm_.screen();
-    const CountedString<5> first = idEntry_.run(kVerb);
-    if (first == "ESC") {
+    Screen& screen = screen_;
+    const std::optional<CountedString<5>> first = idEntry_.run(kVerb);
+    if (!first) {
         screen.CLEARSCREEN();
         return;
     }
-    turnToPlayer(first);
+    turnToPlayer(*first);
     std::int16_t key = 0;
     do {
         form_.DRAWPLAYERSCREEN("UPDATE Screen", kUpdatePrompt, 3, 11);
@@ -63,11 +64,10 @@ void UpdateScreen::run() {
                 form_.table().setText(player_entry::Message, kUpdateComplete);
                 break;
             case keycode::F2: {
-                const CountedString<5> id = idEntry_.run(kVerb);
-                if (id == "ESC") {
-                    key = keycode::Esc;
+                if (const std::optional<CountedString<5>> id = idEntry_.run(kVerb)) {
+                    turnToPlayer(*id);
                 } else {
-                    turnToPlayer(id);
+                    key = keycode::Esc;
                 }
                 break;
             }

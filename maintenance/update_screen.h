@@ -11,7 +11,7 @@ namespace bsk {
 
 class UpdateScreen {
   public:
-    UpdateScreen(Bsktcomm& comm, PlayerScreen& form, IdEntryScreen& idEntry);
+    UpdateScreen(Screen& screen, Bsktcomm& comm, PlayerScreen& form, IdEntryScreen& idEntry);
 
     // Runs the screen until ESC (here or on the ID entry screen); leaves a cleared screen.
     void run();
@@ -21,6 +21,7 @@ class UpdateScreen {
     void writeForm();
     void nextPlayer();
 
+    Screen& screen_;
     Bsktcomm& comm_;
     PlayerScreen& form_;
     IdEntryScreen& idEntry_;

@@ -13,7 +13,7 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr int kMessageEntry = 9;
+constexpr int kMessageEntry = 9;  // the message line
 constexpr std::uint8_t kTeamRow = 10;
 constexpr std::uint8_t kDestinationRow = 12;
 constexpr std::uint8_t kFieldColumn = 46;  // the start marker; typing starts one cell right
@@ -25,7 +25,6 @@ const std::string kBlankField(kFieldCells, ' ');
 
 ReportOptionsScreen::ReportOptionsScreen(Screen& screen, const Clock& clock)
     : screen_(screen),
-      clock_(clock),
       table_{
           {1, 1, 10, 'N', 'C', "date"sv},
           {1, 30, 20, 'B', 'C', kHeadingText},
@@ -37,17 +36,15 @@ ReportOptionsScreen::ReportOptionsScreen(Screen& screen, const Clock& clock)
           {12, 46, 22, 'N', 'V', "PRN:"sv},
           {23, 1, 80, 'A', 'C', " "sv},
           {24, 1, 78, 'R', 'C', kContinuePrompt},
-      } {}
+      },
+      pass_(screen, clock, table_, kMessageEntry) {}
 
 ReportOptions ReportOptionsScreen::REPORTOPTIONS() {
     Screen& screen = screen_;
-    setDateAndTime(table_, clock_);
+    pass_.stampDateAndTime();
     screen.CLEARSCREEN();
     for (;;) {
-        screen.showEntries(table_);
-        screen.REFRESHSCREEN();
-        screen.SETCURSOR(kTeamRow, kFieldColumn + 1);
-        table_.setText(kMessageEntry, " ");
+        pass_.show(kTeamRow, kFieldColumn + 1);
         if (screen.READKEY() == keycode::Enter) {
             ReportOptions options;
             options.TeamSelection =
@@ -57,8 +54,7 @@ ReportOptions ReportOptionsScreen::REPORTOPTIONS() {
             options.PrintDestination = destination;
             return options;
         }
-        table_.setText(kMessageEntry, kInvalidKeyMessage);
-        screen.BEEP();
+        pass_.refuse();
     }
 }
 

@@ -3,6 +3,7 @@
 // where it goes.
 
 #include "common/clock.h"
+#include "common/screen_pass.h"
 #include "reports/report_walk.h"
 #include "screen/screen.h"
 #include "screen/screen_table.h"
@@ -20,8 +21,8 @@ class ReportOptionsScreen {
 
   private:
     Screen& screen_;
-    const Clock& clock_;
     ScreenTable table_;
+    ScreenPass pass_;
 };
 
 }  // namespace bsk

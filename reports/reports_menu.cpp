@@ -1,23 +1,17 @@
 #include "reports/reports_menu.h"
 
-#include <utility>
-
 #include "common/bsktcons.h"
 #include "common/clock.h"
+#include "reports/report_output.h"
 #include "screen/keys.h"
 
 namespace bsk {
 
 using namespace std::string_view_literals;
 
-namespace {
-constexpr int kMessageEntry = 12;
-}  // namespace
-
-ReportsMenu::ReportsMenu(Bsktcomm& comm, ReportPrinter& printer, ReportActions reports)
-    : comm_(comm),
-      printer_(printer),
-      reports_(std::move(reports)),
+ReportsMenu::ReportsMenu(Screen& screen, const Clock& clock, ReportRunner& reports)
+    : screen_(screen),
+      reports_(reports),
       table_{
           {1, 1, 10, 'N', 'C', "date"sv},
           {1, 30, 20, 'B', 'C', kHeadingText},
@@ -32,49 +26,42 @@ ReportsMenu::ReportsMenu(Bsktcomm& comm, ReportPrinter& printer, ReportActions r
           {14, 17, 46, 'R', 'C', "Ready your printer before making your choice."sv},
           {22, 1, 75, 'A', 'C', " "sv},
           {23, 1, 3, 'N', 'V', " "sv},
-      } {}
+      },
+      pass_(screen, clock, table_, reports_menu_entry::Message) {}
 
 void ReportsMenu::REPORTSMENU() {
-    Screen& screen = comm_.screen();
     for (;;) {
-        setDateAndTime(table_, comm_.clock());
-        screen.CLEARSCREEN();
-        screen.showEntries(table_);
-        screen.REFRESHSCREEN();
-        screen.SETCURSOR(23, 2);
-        table_.setText(kMessageEntry, " ");
-        switch (screen.READKEY()) {
+        pass_.stampDateAndTime();
+        screen_.CLEARSCREEN();
+        pass_.show(23, 2);
+        switch (screen_.READKEY()) {
             case keycode::F1:
-                runReport(reports_.OFFENSIVEREPORT);
+                runReport(ReportKind::Offensive);
                 break;
             case keycode::F2:
-                runReport(reports_.DEFENSIVEREPORT);
+                runReport(ReportKind::Defensive);
                 break;
             case keycode::F3:
-                runReport(reports_.PERSONALREPORT);
+                runReport(ReportKind::Personal);
                 break;
             case keycode::F4:
-                runReport(reports_.IDLISTREPORT);
+                runReport(ReportKind::Ids);
                 break;
             case keycode::Esc:
                 return;
             default:
-                table_.setText(kMessageEntry, kInvalidKeyMessage);
-                screen.SHOWFIELD(table_.entry(kMessageEntry));
-                screen.BEEP();
+                pass_.refuseAndShow(kInvalidKeyMessage);
                 break;
         }
     }
 }
 
 // A destination that cannot be opened, written or closed ends only the report, not the run.
-void ReportsMenu::runReport(const std::function<void()>& report) {
+void ReportsMenu::runReport(ReportKind kind) {
     try {
-        if (report) report();
+        reports_.runReport(kind);
     } catch (const ReportOutputError& failure) {
-        printer_.abandon();
-        table_.setText(kMessageEntry, failure.what());
-        comm_.screen().BEEP();
+        pass_.refuse(failure.what());
     }
 }
 

@@ -1,25 +1,29 @@
 #pragma once
 // The reports menu: F1-F4 print one of the four reports, ESC goes back to the main menu.
 
-#include <functional>
-
-#include "common/bsktcomm.h"
-#include "reports/report_output.h"
+#include "common/clock.h"
+#include "common/screen_pass.h"
+#include "reports/print_report.h"
+#include "screen/screen.h"
 #include "screen/screen_table.h"
 
 namespace bsk {
 
-// The four reports as the menu runs them (the shell wires them to the report module).
-struct ReportActions {
-    std::function<void()> OFFENSIVEREPORT;
-    std::function<void()> DEFENSIVEREPORT;
-    std::function<void()> PERSONALREPORT;
-    std::function<void()> IDLISTREPORT;
+// What the menu's function keys start: one report of a kind, on the full screen.
+class ReportRunner {
+  public:
+    virtual ~ReportRunner() = default;
+    virtual void runReport(ReportKind kind) = 0;
 };
+
+// Entries of the reports menu that change while it runs.
+namespace reports_menu_entry {
+inline constexpr int Message = 12;
+}  // namespace reports_menu_entry
 
 class ReportsMenu {
   public:
-    ReportsMenu(Bsktcomm& comm, ReportPrinter& printer, ReportActions reports);
+    ReportsMenu(Screen& screen, const Clock& clock, ReportRunner& reports);
 
     // Returns on ESC. A report whose output fails is abandoned; the menu comes back with the
     // failure on its message line and a beep.
@@ -28,12 +32,12 @@ class ReportsMenu {
     const ScreenTable& table() const { return table_; }
 
   private:
-    void runReport(const std::function<void()>& report);
+    void runReport(ReportKind kind);
 
-    Bsktcomm& comm_;
-    ReportPrinter& printer_;
-    ReportActions reports_;
+    Screen& screen_;
+    ReportRunner& reports_;
     ScreenTable table_;
+    ScreenPass pass_;
 };
 
 }  // namespace bsk

@@ -2,7 +2,7 @@
 
 namespace bsk {
 
-void StatisticsReports::run(ReportKind kind) {
+void StatisticsReports::runReport(ReportKind kind) {
     const std::unique_ptr<ReportBody> body = makeReportBody(kind);
     comm_.checked([&] { printOnScreen(printer_, comm_.file(), reportOptions_, *body); });
 }

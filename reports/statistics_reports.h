@@ -8,20 +8,21 @@
 #include "reports/print_report.h"
 #include "reports/report_output.h"
 #include "reports/report_walk.h"
+#include "reports/reports_menu.h"
 
 namespace bsk {
 
-class StatisticsReports {
+class StatisticsReports final : public ReportRunner {
   public:
     StatisticsReports(Bsktcomm& comm, ReportPrinter& printer, ReportOptionsCall reportOptions)
         : comm_(comm), printer_(printer), reportOptions_(std::move(reportOptions)) {}
 
-    void OFFENSIVEREPORT() { run(ReportKind::Offensive); }  // F1
-    void DEFENSIVEREPORT() { run(ReportKind::Defensive); }  // F2
-    void PERSONALREPORT() { run(ReportKind::Personal); }    // F3
-    void IDLISTREPORT() { run(ReportKind::Ids); }           // F4
+    void OFFENSIVEREPORT() { runReport(ReportKind::Offensive); }  // F1
+    void DEFENSIVEREPORT() { runReport(ReportKind::Defensive); }  // F2
+    void PERSONALREPORT() { runReport(ReportKind::Personal); }    // F3
+    void IDLISTREPORT() { runReport(ReportKind::Ids); }           // F4
 
-    void run(ReportKind kind);
+    void runReport(ReportKind kind) override;
 
   private:
     Bsktcomm& comm_;

@@ -6,33 +6,29 @@ namespace bsk {
 
 Application::Application(Display& display, const Clock& clock, std::filesystem::path directory)
     : screen_(display),
-      bsktcomm_(screen_, clock, std::move(directory)),
-      idEntry_(bsktcomm_),
-      playerForm_(bsktcomm_),
-      bsktadd_(bsktcomm_, playerForm_),
-      bsktupd_(bsktcomm_, playerForm_, idEntry_),
-      bsktdis_(bsktcomm_, playerForm_, idEntry_),
-      bsktreps_(screen_, clock, bsktcomm_.file()),
+      dataService_(screen_, clock, std::move(directory)),
+      idEntry_(screen_, clock, dataService_),
+      playerForm_(screen_, clock, dataService_),
+      addScreen_(screen_, dataService_, playerForm_),
+      updateScreen_(screen_, dataService_, playerForm_, idEntry_),
+      displayScreen_(screen_, playerForm_, idEntry_),
+      reportPrinter_(screen_, clock, dataService_.file()),
       reportOptions_(screen_, clock),
-      reports_(bsktcomm_, bsktreps_, [this] { return reportOptions_.REPORTOPTIONS(); }),
-      reportsMenu_(bsktcomm_, bsktreps_,
-                   ReportActions{[this] { reports_.OFFENSIVEREPORT(); },
-                                 [this] { reports_.DEFENSIVEREPORT(); },
-                                 [this] { reports_.PERSONALREPORT(); },
-                                 [this] { reports_.IDLISTREPORT(); }}),
-      menu_(bsktcomm_, menuActions()) {}
+      reports_(dataService_, reportPrinter_, [this] { return reportOptions_.REPORTOPTIONS(); }),
+      reportsMenu_(screen_, clock, reports_),
+      menu_(screen_, clock, dataService_, menuActions()) {}
 
 MainMenuActions Application::menuActions() {
     MainMenuActions actions;
-    actions.addPlayer = [this] { bsktadd_.run(); };
-    actions.updatePlayer = [this] { bsktupd_.run(); };
-    actions.displayPlayer = [this] { bsktdis_.run(); };
+    actions.addPlayer = [this] { addScreen_.run(); };
+    actions.updatePlayer = [this] { updateScreen_.run(); };
+    actions.displayPlayer = [this] { displayScreen_.run(); };
     actions.reportsMenu = [this] { reportsMenu_.REPORTSMENU(); };
     return actions;
 }
 
 void Application::run() {
-    bsktcomm_.openOrCreate();
+    dataService_.openOrCreate();
     menu_.run();
 }
 

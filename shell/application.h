@@ -31,20 +31,20 @@ class Application {
     void run();
 
     Screen& screen() { return screen_; }
-    Bsktcomm& comm() { return bsktcomm_; }
+    Bsktcomm& comm() { return dataService_; }
 
   private:
     MainMenuActions menuActions();
 
     // Members are constructed in this order, which is the modules' initialisation order.
     Screen screen_;
-    Bsktcomm bsktcomm_;
+    Bsktcomm dataService_;
     IdEntryScreen idEntry_;
-    PlayerScreen playerForm_;  // the form that bsktadd, bsktupd and bsktdis share
-    AddScreen bsktadd_;
-    UpdateScreen bsktupd_;
-    DisplayScreen bsktdis_;
-    ReportPrinter bsktreps_;  // the reports' shared state: ReportFile and the page state
+    PlayerScreen playerForm_;  // the form that the add, update and display screens share
+    AddScreen addScreen_;
+    UpdateScreen updateScreen_;
+    DisplayScreen displayScreen_;
+    ReportPrinter reportPrinter_;  // the reports' shared state: ReportFile and the page state
     ReportOptionsScreen reportOptions_;
     StatisticsReports reports_;
     ReportsMenu reportsMenu_;

@@ -13,12 +13,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Entries whose texts change while the menu runs.
-constexpr int kCountEntry = 12;
-constexpr int kMessageEntry = 13;
-constexpr int kCredit1Entry = 14;
-constexpr int kCredit2Entry = 15;
-
 ScreenTable mainMenuTable() {
     return ScreenTable{
         {1, 1, 10, 'N', 'C', "date"sv},
@@ -45,34 +39,33 @@ void runAction(const std::function<void()>& action) {
 
 }  // namespace
 
-MainMenu::MainMenu(Bsktcomm& comm, MainMenuActions actions)
-    : comm_(comm), actions_(std::move(actions)), table_(mainMenuTable()) {}
+MainMenu::MainMenu(Screen& screen, const Clock& clock, Bsktcomm& comm, MainMenuActions actions)
+    : screen_(screen),
+      comm_(comm),
+      actions_(std::move(actions)),
+      table_(mainMenuTable()),
+      pass_(screen, clock, table_, main_menu_entry::Message) {}
 
 void MainMenu::run() {
-    Screen& screen = comm_.screen();
     std::int16_t key = 0;
     do {
         drawPass();
-        key = screen.READKEY();
+        key = screen_.READKEY();
         act(key);
     } while (key != keycode::Esc);
-    screen.CLEARSCREEN();
+    screen_.CLEARSCREEN();
     comm_.file().close();
 }
 
 void MainMenu::drawPass() {
-    Screen& screen = comm_.screen();
-    screen.CLEARSCREEN();
-    table_.setText(kCredit1Entry, kCreditLine1);
-    table_.setText(kCredit2Entry, kCreditLine2);
-    setDateAndTime(table_, comm_.clock());
+    screen_.CLEARSCREEN();
+    table_.setText(main_menu_entry::Credit1, kCreditLine1);
+    table_.setText(main_menu_entry::Credit2, kCreditLine2);
+    pass_.stampDateAndTime();
     const long players = static_cast<long>(comm_.GETMAX()) - 2;
-    table_.setText(kCountEntry, wholeNumberText(players, 5));
-    screen.showEntries(table_);
-    screen.REFRESHSCREEN();
-    screen.SETCURSOR(23, 2);
+    table_.setText(main_menu_entry::Count, wholeNumberText(players, 5));
     // The message stays on the display until the next pass redraws the menu.
-    table_.setText(kMessageEntry, " ");
+    pass_.show(23, 2);
 }
 
 void MainMenu::act(std::int16_t key) {
@@ -95,8 +88,7 @@ void MainMenu::act(std::int16_t key) {
         case keycode::Esc:
             break;
         default:
-            table_.setText(kMessageEntry, kInvalidKeyMessage);
-            comm_.screen().BEEP();
+            pass_.refuse();
             break;
     }
 }

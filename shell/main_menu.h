@@ -6,9 +6,20 @@
 #include <string_view>
 
 #include "common/bsktcomm.h"
+#include "common/clock.h"
+#include "common/screen_pass.h"
+#include "screen/screen.h"
 #include "screen/screen_table.h"
 
 namespace bsk {
+
+// Entries of the main menu that change while it runs.
+namespace main_menu_entry {
+inline constexpr int Count = 12;
+inline constexpr int Message = 13;
+inline constexpr int Credit1 = 14;
+inline constexpr int Credit2 = 15;
+}  // namespace main_menu_entry
 
 // What F1 to F4 start; each returns when the user leaves that screen. An empty action returns
 // to the menu at once.
@@ -24,7 +35,8 @@ class MainMenu {
     static constexpr std::string_view kCreditLine1 = "Season statistics for basketball players";
     static constexpr std::string_view kCreditLine2 = "  Averages, totals and printed reports";
 
-    MainMenu(Bsktcomm& comm, MainMenuActions actions);
+    // The data file gives the count of players (GETMAX) and is closed at the end.
+    MainMenu(Screen& screen, const Clock& clock, Bsktcomm& comm, MainMenuActions actions);
 
     // Runs passes until ESC; then clears the screen and closes the data file.
     void run();
@@ -35,9 +47,11 @@ class MainMenu {
     void drawPass();
     void act(std::int16_t key);
 
+    Screen& screen_;
     Bsktcomm& comm_;
     MainMenuActions actions_;
     ScreenTable table_;
+    ScreenPass pass_;
 };
 
 }  // namespace bsk

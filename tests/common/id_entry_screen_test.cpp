@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "common/text_format.h"
@@ -28,7 +29,7 @@ class IdEntryTest : public ::testing::Test {
     std::string typedCells() const { return env.display.rowText(10).substr(43, 5); }
 
     TestEnv env;
-    IdEntryScreen screen{env.comm};
+    IdEntryScreen screen{env.screen, env.clock, env.comm};
 };
 
 TEST_F(IdEntryTest, AcceptsOnlyTheIdsOfExistingPlayers) {
@@ -50,19 +51,20 @@ TEST_F(IdEntryTest, AcceptsOnlyTheIdsOfExistingPlayers) {
         test::writeDataFile(local.dataPath(),
                             std::vector<test::PlayerData>(static_cast<std::size_t>(c.players)));
         local.comm.openOrCreate();
-        IdEntryScreen idScreen(local.comm);
+        IdEntryScreen idScreen(local.screen, local.clock, local.comm);
         local.display.pushText(c.typed);
         local.display.pushCode(code::Enter);
         local.display.pushCode(code::Esc);  // leaves after a refusal
 
-        const std::string result = idScreen.run("updated.").str();
+        const std::optional<CountedString<5>> result = idScreen.run("updated.");
         std::string cells = std::string(c.typed).append(5 - std::string(c.typed).size(), ' ');
         if (c.accepted) {
-            EXPECT_EQ(result, cells);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->str(), cells);
             EXPECT_EQ(local.display.bells(), 0);
             EXPECT_EQ(local.display.pendingKeys(), 1u);
         } else {
-            EXPECT_EQ(result, "ESC");
+            EXPECT_EQ(result, std::nullopt);
             EXPECT_EQ(local.display.bells(), 1);
             EXPECT_EQ(local.row(23), kInvalidId);
             // The field shows what was typed again.
@@ -84,7 +86,7 @@ TEST_F(IdEntryTest, TheScreenAndItsPrompts) {
     withPlayers(1);
     for (const Case& c : cases) {
         env.display.pushCode(code::Esc);
-        EXPECT_EQ(screen.run(c.verb), "ESC");
+        EXPECT_EQ(screen.run(c.verb), std::nullopt);
         EXPECT_EQ(env.display.rowText(10).substr(0, 42), c.shownPrompt);
         EXPECT_EQ(env.display.characterAt(10, 43), 2);
         EXPECT_EQ(env.display.characterAt(10, 49), 3);
@@ -104,7 +106,7 @@ TEST_F(IdEntryTest, FunctionKeysAreRefusedAndAMessageLastsOnePass) {
     env.display.pushText("7");
     env.display.pushCode(code::Enter);
     env.display.pushCode(code::Esc);
-    EXPECT_EQ(screen.run("displayed."), "ESC");
+    EXPECT_EQ(screen.run("displayed."), std::nullopt);
     EXPECT_EQ(env.display.bells(), 11);
     EXPECT_EQ(env.row(23), kInvalidId);
     // Shown on the last pass, already set back in the table for the next.
@@ -122,7 +124,7 @@ TEST_F(IdEntryTest, ACorrectedIdIsAcceptedAndEachCallStartsEmpty) {
     env.display.pushCode(code::Enter);
     env.display.pushText("3");
     env.display.pushCode(code::Enter);
-    const std::string first = screen.run("updated.").str();
+    const std::string first = screen.run("updated.").value_or(CountedString<5>()).str();
     EXPECT_EQ(first, "3    ");
     EXPECT_EQ(textToWholeNumber(first), 3);
 

@@ -13,7 +13,7 @@ namespace bsk::test {
 namespace {
 
 struct AddEnv : MaintenanceEnv {
-    AddScreen add{comm, form};
+    AddScreen add{screen, comm, form};
 
     // Runs the screen until the script's keys run out, leaving the last pass on the display.
     void runToLastPass() { EXPECT_THROW(add.run(), KeysExhausted); }

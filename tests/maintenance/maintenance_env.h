@@ -27,8 +27,8 @@ PlayerData roundingPlayer();
 std::vector<PlayerData> standardPlayers();
 
 struct MaintenanceEnv : TestEnv {
-    PlayerScreen form{comm};
-    IdEntryScreen idEntry{comm};
+    PlayerScreen form{screen, clock, comm};
+    IdEntryScreen idEntry{screen, clock, comm};
 
     // Writes the standard file (NextRecord 6) and opens it.
     void openStandardFile();

@@ -11,8 +11,8 @@ namespace bsk::test {
 namespace {
 
 struct ChoiceEnv : MaintenanceEnv {
-    UpdateScreen update{comm, form, idEntry};
-    DisplayScreen display_{comm, form, idEntry};
+    UpdateScreen update{screen, comm, form, idEntry};
+    DisplayScreen display_{screen, form, idEntry};
     std::vector<std::uint8_t> before;
 
     ChoiceEnv() {
@@ -232,7 +232,7 @@ TEST(UpdateScreen, DamagedTextIsWrittenBackWithinItsField) {
     for (int i = 0; i < 20; ++i) records[1][45 + i] = static_cast<std::uint8_t>('A' + i);
     writeRecords(env.dataPath(), records);
     env.comm.openOrCreate();
-    UpdateScreen update{env.comm, env.form, env.idEntry};
+    UpdateScreen update{env.screen, env.comm, env.form, env.idEntry};
     env.id("2");
     env.enter();
     env.esc();
@@ -287,8 +287,8 @@ TEST(ChoosingAPlayer, RecordMissingFromTheFileEndsOnFileError) {
         for (const RecordBuffer& record : {controlRecord(4), playerRecord(ordinaryPlayer())})
             bytes.insert(bytes.end(), record.begin(), record.end());
         env.openFile(bytes);
-        UpdateScreen update{env.comm, env.form, env.idEntry};
-        DisplayScreen show{env.comm, env.form, env.idEntry};
+        UpdateScreen update{env.screen, env.comm, env.form, env.idEntry};
+        DisplayScreen show{env.screen, env.form, env.idEntry};
         env.id("2");
         env.type("Zed");
         env.function(10);

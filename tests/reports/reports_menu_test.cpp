@@ -15,21 +15,13 @@ namespace {
 constexpr std::string_view kInvalidKey = "Invalid key.  Please try again.";
 
 // The menu with four reports that only note that they ran; one of them may be given a body.
-class ReportsMenuTest : public ::testing::Test {
+class ReportsMenuTest : public ::testing::Test, public ReportRunner {
   protected:
     ReportsMenuTest() : inDirectory_(env.dir.path()) { env.comm.openOrCreate(); }
 
-    ReportActions noting() {
-        return {
-            [this] { run("offensive"); },
-            [this] { run("defensive"); },
-            [this] { run("personal"); },
-            [this] { run("ids"); },
-        };
-    }
-
-    void run(const std::string& name) {
-        ran.push_back(name);
+    void runReport(ReportKind kind) override {
+        static constexpr const char* kNames[] = {"offensive", "defensive", "personal", "ids"};
+        ran.push_back(kNames[static_cast<int>(kind)]);
         if (body) body();
     }
 
@@ -37,7 +29,7 @@ class ReportsMenuTest : public ::testing::Test {
     ReportPrinter printer{env.screen, env.clock, env.comm.file()};
     std::vector<std::string> ran;
     std::function<void()> body;
-    ReportsMenu menu{env.comm, printer, noting()};
+    ReportsMenu menu{env.screen, env.clock, *this};
 
   private:
     CurrentDirectory inDirectory_;

@@ -30,8 +30,9 @@ class MainMenuTest : public ::testing::Test {
 
     MainMenu menuWithCounters() {
         return MainMenu(
-            comm, {[this] { calls.push_back("add"); }, [this] { calls.push_back("update"); },
-                   [this] { calls.push_back("display"); }, [this] { calls.push_back("reports"); }});
+            screen, clock, comm,
+            {[this] { calls.push_back("add"); }, [this] { calls.push_back("update"); },
+             [this] { calls.push_back("display"); }, [this] { calls.push_back("reports"); }});
     }
 
     // Runs the menu until the scripted keys run out: the display then shows the last pass.
@@ -148,7 +149,7 @@ TEST_F(MainMenuTest, FunctionKeysRunTheirActionsAndTheMenuComesBackFresh) {
         if (c.key == 2) actions.updatePlayer = action;
         if (c.key == 3) actions.displayPlayer = action;
         if (c.key == 4) actions.reportsMenu = action;
-        MainMenu menu(comm, actions);
+        MainMenu menu(screen, clock, comm, actions);
         clock.set(kMorning);
         pushFunctionKey(c.key);
         runUntilKeysEnd(menu);
@@ -161,7 +162,7 @@ TEST_F(MainMenuTest, FunctionKeysRunTheirActionsAndTheMenuComesBackFresh) {
 }
 
 TEST_F(MainMenuTest, ActionsNotYetWiredReturnToTheMenu) {
-    MainMenu menu(comm, {});
+    MainMenu menu(screen, clock, comm, {});
     for (int key = 1; key <= 4; ++key) pushFunctionKey(key);
     runUntilKeysEnd(menu);
     EXPECT_EQ(display.bells(), 0);
