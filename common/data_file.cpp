@@ -84,17 +84,13 @@ std::string findDataFileName(const std::filesystem::path& directory) {
     return found;
 }
 
-// Locks the open file against other running copies for as long as it stays open. On failure
-// the descriptor is closed and the status returned.
-std::int16_t lockForThisRun(int fd, int lockKind = LOCK_EX) {
+// Locks the open file against other running copies for as long as it stays open; the status.
+std::int16_t lockForThisRun(const UniqueFd& fd, int lockKind = LOCK_EX) {
     int result;
     do {
-        result = ::flock(fd, lockKind | LOCK_NB);
+        result = ::flock(fd.get(), lockKind | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) return file_status::Ok;
-    const std::int16_t status = statusForErrno(errno);
-    ::close(fd);
-    return status;
+    return result == 0 ? file_status::Ok : statusForErrno(errno);
 }
 
 }  // namespace
@@ -160,11 +156,11 @@ void DataFile::open(Access access) {
     status_ = file_status::Ok;
     const bool shared = access == Access::ReadShared;
     const std::string name = findDataFileName(directory_);
-    int fd = -1;
+    UniqueFd fd;
     if (!name.empty()) {
-        fd = ::open((directory_ / name).c_str(), (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        fd.reset(::open((directory_ / name).c_str(), (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC));
     }
-    if (fd < 0) {
+    if (!fd.valid()) {
         status_ = statusForErrno(errno);
         // A missing file is reported by the open itself; positioning later says "not open".
         notOpenStatus_ = status_ == file_status::NotFound ? file_status::NotOpen : status_;
@@ -175,7 +171,7 @@ void DataFile::open(Access access) {
         notOpenStatus_ = status_;
         return;
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     path_ = directory_ / name;
 }
 
@@ -183,19 +179,18 @@ void DataFile::create() {
     close();
     status_ = file_status::Ok;
     const std::filesystem::path target = directory_ / kDataFileName;
-    const int fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    status_ = fd < 0 ? statusForErrno(errno) : lockForThisRun(fd);
+    UniqueFd fd(::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    status_ = fd.valid() ? lockForThisRun(fd) : statusForErrno(errno);
     if (status_ != file_status::Ok) {
         notOpenStatus_ = status_;
         return;
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     path_ = target;
 }
 
 void DataFile::close() {
-    if (fd_ >= 0) ::close(fd_);  // releases the lock
-    fd_ = -1;
+    fd_.reset();  // releases the lock
     path_.clear();
     notOpenStatus_ = file_status::NotOpen;
     position_ = 1;
@@ -229,7 +224,7 @@ void DataFile::read() {
         if (!inBlock) {
             block_.resize(static_cast<std::size_t>(kBlockRecords) * kRecordSize);
             const ssize_t got =
-                readFully(fd_, block_.data(), block_.size(), recordOffset(position_));
+                readFully(fd_.get(), block_.data(), block_.size(), recordOffset(position_));
             if (got < 0) {
                 status_ = statusForErrno(errno);
                 blockRecords_ = 0;
@@ -249,7 +244,7 @@ void DataFile::read() {
         return;
     }
     RecordBuffer record;
-    const ssize_t got = readFully(fd_, record.data(), record.size(), recordOffset(position_));
+    const ssize_t got = readFully(fd_.get(), record.data(), record.size(), recordOffset(position_));
     if (got < 0) {
         status_ = statusForErrno(errno);
         return;
@@ -273,7 +268,7 @@ void DataFile::write() {
     const off_t offset = recordOffset(position_);
     std::size_t done = 0;
     while (done < buffer_.size()) {
-        const ssize_t put = ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done,
+        const ssize_t put = ::pwrite(fd_.get(), buffer_.data() + done, buffer_.size() - done,
                                      offset + static_cast<off_t>(done));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
@@ -289,7 +284,7 @@ void DataFile::write() {
         }
         done += static_cast<std::size_t>(put);
     }
-    if (::fdatasync(fd_) != 0) {
+    if (::fdatasync(fd_.get()) != 0) {
         status_ = statusForErrno(errno);
         return;
     }
@@ -314,7 +309,7 @@ void DataFile::setSequentialReading(bool on) {
 
 std::int64_t DataFile::byteSize() const {
     struct stat openFile {};
-    if (!isOpen() || ::fstat(fd_, &openFile) != 0) return -1;
+    if (!isOpen() || ::fstat(fd_.get(), &openFile) != 0) return -1;
     return static_cast<std::int64_t>(openFile.st_size);
 }
 
@@ -322,7 +317,7 @@ bool DataFile::isSameFile(const std::filesystem::path& path) const {
     if (!isOpen()) return false;
     struct stat openFile {};
     struct stat namedFile {};
-    if (::fstat(fd_, &openFile) != 0 || ::stat(path.c_str(), &namedFile) != 0) return false;
+    if (::fstat(fd_.get(), &openFile) != 0 || ::stat(path.c_str(), &namedFile) != 0) return false;
     return openFile.st_dev == namedFile.st_dev && openFile.st_ino == namedFile.st_ino;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/player_record.h"
+#include "common/unique_fd.h"
 
 namespace bsk {
 
@@ -61,7 +62,7 @@ class DataFile {
     void open(Access access = Access::ReadWrite);
     // Creates BSKTBALL.DAT, empty, and opens it.
     void create();
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_.valid(); }
     // The path of the open file (empty when not open).
     const std::filesystem::path& path() const { return path_; }
 
@@ -116,7 +117,7 @@ class DataFile {
   private:
     std::filesystem::path directory_;
     std::filesystem::path path_;
-    int fd_ = -1;
+    UniqueFd fd_;
     std::int16_t status_ = 0;
     std::int16_t notOpenStatus_ = 0;  // status a positioning gives while not open
     std::int32_t position_ = 1;

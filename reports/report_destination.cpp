@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/unique_fd.h"
 #include "screen/cp437.h"
 
 extern char** environ;
@@ -62,29 +63,25 @@ class DiscardSink : public ReportSink {
 // The report bytes as they are, code page 437, into a file.
 class FileSink : public ReportSink {
   public:
-    FileSink(int fd, std::string destination) : fd_(fd), destination_(std::move(destination)) {}
-    ~FileSink() override {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    FileSink(UniqueFd fd, std::string destination)
+        : fd_(std::move(fd)), destination_(std::move(destination)) {}
 
     void write(std::string_view bytes) override {
-        if (const int error = writeAll(fd_, bytes); error != 0) {
+        if (const int error = writeAll(fd_.get(), bytes); error != 0) {
             throw ReportOutputError(destinationMessage(
                 "Cannot write report destination ", destination_, ": " + systemError(error) + "."));
         }
     }
 
     void close() override {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) {
+        if (const int error = fd_.close(); error != 0) {
             throw ReportOutputError(destinationMessage(
-                "Cannot close report destination ", destination_, ": " + systemError(errno) + "."));
+                "Cannot close report destination ", destination_, ": " + systemError(error) + "."));
         }
     }
 
   private:
-    int fd_;
+    UniqueFd fd_;
     std::string destination_;
 };
 
@@ -159,7 +156,7 @@ class SpoolerSink : public ReportSink {
         int error;
         {
             const SigpipeIgnored guard;
-            error = writeAll(fd_, converted_);
+            error = writeAll(fd_.get(), converted_);
         }
         if (error == 0) return;
         // A spooler that has ended early says more by its exit status than the broken pipe.
@@ -180,9 +177,11 @@ class SpoolerSink : public ReportSink {
     void start() {
         int pipeEnds[2];
         if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw startFailure(errno);
+        const UniqueFd readEnd(pipeEnds[0]);
+        UniqueFd writeEnd(pipeEnds[1]);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, readEnd.get(), STDIN_FILENO);
         // The spooler's own remarks would land on the full-screen display.
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
@@ -206,21 +205,14 @@ class SpoolerSink : public ReportSink {
                                         argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
-        ::close(pipeEnds[0]);
-        if (error != 0) {
-            ::close(pipeEnds[1]);
-            throw startFailure(error);
-        }
+        if (error != 0) throw startFailure(error);
         child_ = child;
-        fd_ = pipeEnds[1];
+        fd_ = std::move(writeEnd);
     }
 
     // Closes the pipe and reaps the spooler; its wait status, or 0 when already reaped.
     int finish() noexcept {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
+        fd_.reset();
         if (child_ > 0) {
             int status = 0;
             pid_t reaped;
@@ -256,7 +248,7 @@ class SpoolerSink : public ReportSink {
     std::string destination_;
     std::string converted_;
     pid_t child_ = -1;
-    int fd_ = -1;
+    UniqueFd fd_;
     int waitStatus_ = 0;
 };
 
@@ -287,12 +279,12 @@ std::unique_ptr<ReportSink> openFile(const std::string& destination, const DataF
         throw ReportOutputError(
             destinationMessage("Report destination ", destination, " is the data file; refused."));
     }
-    const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    UniqueFd fd(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.valid()) {
         throw ReportOutputError(destinationMessage("Cannot open report destination ", destination,
                                                    ": " + systemError(errno) + "."));
     }
-    return std::make_unique<FileSink>(fd, destination);
+    return std::make_unique<FileSink>(std::move(fd), destination);
 }
 
 }  // namespace

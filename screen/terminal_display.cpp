@@ -133,6 +133,15 @@ void restoreSignalHandlers(State& state) {
     state.handlersInstalled = false;
 }
 
+// The terminal back to its own state and the curses screen freed.
+void releaseScreen(State& state) {
+    endwin();
+    delscreen(state.screen);
+    state.screen = nullptr;
+    state.ended = true;
+    restoreSignalHandlers(state);
+}
+
 void throwIfSignalled() {
     if (const int signal = pendingSignal; signal != 0) throw TerminationRequested{signal};
 }
@@ -284,36 +293,43 @@ TerminalDisplay::TerminalDisplay() : state_(std::make_unique<State>()) {
         throw std::runtime_error(std::string("cannot use the terminal type \"") +
                                  (term != nullptr ? term : "") + "\"");
     }
-    raw();  // no signals or flow control from keys
-    noecho();
-    nonl();  // Enter arrives as 13, Ctrl-J as 10
-    keypad(stdscr, TRUE);
-    set_escdelay(kEscapeDelayMilliseconds);
-    curs_set(1);
+    // The curses screen exists from here on; a failure while it is set up releases it again
+    // (the destructor does not run for a constructor that throws).
+    try {
+        raw();  // no signals or flow control from keys
+        noecho();
+        nonl();  // Enter arrives as 13, Ctrl-J as 10
+        keypad(stdscr, TRUE);
+        set_escdelay(kEscapeDelayMilliseconds);
+        curs_set(1);
 
-    // COLORS is known once the colours are started.
-    if (has_colors() && !environmentSet("NO_COLOR") && start_color() == OK && COLORS >= 8) {
-        state_->colours = COLORS >= 16 ? TerminalColours::Sixteen : TerminalColours::Eight;
-        const TerminalStyle resting = terminalStyle(kRestingAttribute, state_->colours);
-        if (assume_default_colors(resting.foreground, resting.background) == OK) {
-            state_->restingForeground = resting.foreground;
-            state_->restingBackground = resting.background;
+        // COLORS is known once the colours are started.
+        if (has_colors() && !environmentSet("NO_COLOR") && start_color() == OK && COLORS >= 8) {
+            state_->colours = COLORS >= 16 ? TerminalColours::Sixteen : TerminalColours::Eight;
+            const TerminalStyle resting = terminalStyle(kRestingAttribute, state_->colours);
+            if (assume_default_colors(resting.foreground, resting.background) == OK) {
+                state_->restingForeground = resting.foreground;
+                state_->restingBackground = resting.background;
+            }
+            const TerminalStyle outside = terminalStyle(kBlankDisplayAttribute, state_->colours);
+            state_->outsidePair = colourPair(*state_, outside.foreground, outside.background);
+        } else {
+            setCurrentMode(kMonochromeMode);
         }
-        const TerminalStyle outside = terminalStyle(kBlankDisplayAttribute, state_->colours);
-        state_->outsidePair = colourPair(*state_, outside.foreground, outside.background);
-    } else {
-        setCurrentMode(kMonochromeMode);
-    }
 
-    const char erase = erasechar();
-    if (erase != 0 && erase != ERR) {
-        state_->keyContext.eraseCharacter = static_cast<unsigned char>(erase);
+        const char erase = erasechar();
+        if (erase != 0 && erase != ERR) {
+            state_->keyContext.eraseCharacter = static_cast<unsigned char>(erase);
+        }
+        state_->keyContext.ctrlEndKeyCodes = ctrlEndKeyCodes();
+        bindUsualKeySequences();
+        // Curses has its own handlers for these; the program's end goes through main instead.
+        installSignalHandlers(*state_);
+        state_->tooSmall = windowTooSmall();
+    } catch (...) {
+        releaseScreen(*state_);
+        throw;
     }
-    state_->keyContext.ctrlEndKeyCodes = ctrlEndKeyCodes();
-    bindUsualKeySequences();
-    // Curses has its own handlers for these; the program's end goes through main instead.
-    installSignalHandlers(*state_);
-    state_->tooSmall = windowTooSmall();
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -411,14 +427,9 @@ std::uint8_t TerminalDisplay::readKeyCode() {
 }
 
 void TerminalDisplay::restore() {
-    State& state = *state_;
-    if (state.ended) return;
+    if (state_->ended) return;
     present();
-    endwin();
-    delscreen(state.screen);
-    state.screen = nullptr;
-    state.ended = true;
-    restoreSignalHandlers(state);
+    releaseScreen(*state_);
 }
 
 }  // namespace bsk
