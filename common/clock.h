@@ -15,23 +15,23 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime now() const = 0;
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     DateTime now() const override;  // local time
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(DateTime value) : value_(value) {}
     DateTime now() const override { return value_; }
     void set(DateTime value) { value_ = value; }
 
-private:
+  private:
     DateTime value_;
 };
 

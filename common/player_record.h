@@ -39,7 +39,7 @@ int textCapacity(TextField field);
 // A view of a record buffer. A length byte above its string's capacity reads as the capacity,
 // so a damaged record never yields characters from outside its field.
 class PlayerRecord {
-public:
+  public:
     explicit PlayerRecord(RecordBuffer& buffer) : buffer_(buffer) {}
 
     std::string_view text(TextField field) const;
@@ -47,7 +47,7 @@ public:
     std::int16_t number(NumberField field) const;
     void setNumber(NumberField field, std::int16_t value);
 
-private:
+  private:
     RecordBuffer& buffer_;
 };
 

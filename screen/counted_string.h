@@ -13,7 +13,7 @@ namespace bsk {
 
 template <std::size_t N>
 class CountedString {
-public:
+  public:
     static constexpr std::size_t kCapacity = N;
 
     CountedString() = default;
@@ -33,7 +33,7 @@ public:
     std::size_t size() const { return length_; }
     bool operator==(std::string_view other) const { return view() == other; }
 
-private:
+  private:
     std::uint8_t length_ = 0;
     std::array<char, N> chars_{};
 };

@@ -26,7 +26,7 @@ struct CursorPosition {
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
 
     virtual std::uint8_t videoMode() const = 0;
@@ -52,7 +52,7 @@ public:
 
 // The cell buffer, cursor and teletype rules that both back ends share.
 class CellDisplay : public Display {
-public:
+  public:
     void writeCells(const CellBuffer& cells) override { cells_ = cells; }
     void readCells(CellBuffer& cells) const override { cells = cells_; }
     void setCursor(CursorPosition position) override;
@@ -61,12 +61,12 @@ public:
     void teletype(std::uint8_t character) override;
     void setVideoMode(std::uint8_t mode) override;
 
-protected:
+  protected:
     const CellBuffer& cells() const { return cells_; }
     std::uint8_t currentMode() const { return mode_; }
     void setCurrentMode(std::uint8_t mode) { mode_ = mode; }
 
-private:
+  private:
     CellBuffer cells_{};
     CursorPosition cursor_{};
     std::uint8_t mode_ = kColourTextMode;

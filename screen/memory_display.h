@@ -18,7 +18,7 @@ struct KeysExhausted : std::runtime_error {
 };
 
 class MemoryDisplay : public CellDisplay {
-public:
+  public:
     explicit MemoryDisplay(bool monochrome = false) : monochrome_(monochrome) {}
 
     std::uint8_t videoMode() const override;
@@ -41,7 +41,7 @@ public:
     std::uint8_t attributeAt(int row, int column) const;  // 1-based
     std::string rowText(int row) const;                   // 1-based, all 80 characters
 
-private:
+  private:
     bool monochrome_;
     std::deque<std::uint8_t> keys_;
     int bells_ = 0;

@@ -20,7 +20,7 @@ struct ScreenPosition {
 };
 
 class Screen {
-public:
+  public:
     explicit Screen(Display& display);
 
     // Drawing (the ShadowScreen and the display).
@@ -63,7 +63,7 @@ public:
     // The text of one row of the ShadowScreen (1-based), trailing blanks removed.
     std::string shadowRowText(int row) const;
 
-private:
+  private:
     Display& display_;
     CellBuffer shadow_{};
     std::array<std::uint8_t, 6> attributes_{};

@@ -24,7 +24,7 @@ struct ScreenField {
 
 // Entries are numbered from 1, as the screens' tables number them.
 class ScreenTable {
-public:
+  public:
     ScreenTable(std::initializer_list<ScreenField> entries) : entries_(entries) {}
 
     ScreenField& entry(int number) { return entries_.at(static_cast<std::size_t>(number - 1)); }
@@ -34,7 +34,7 @@ public:
     void setText(int number, std::string_view text) { entry(number).text = text; }
     int size() const { return static_cast<int>(entries_.size()); }
 
-private:
+  private:
     std::vector<ScreenField> entries_;
 };
 

@@ -9,8 +9,8 @@
 namespace bsk {
 
 class TerminalDisplay : public CellDisplay {
-public:
-    TerminalDisplay();  // starts curses (raw, no echo, keypad, short escape delay)
+  public:
+    TerminalDisplay();            // starts curses (raw, no echo, keypad, short escape delay)
     ~TerminalDisplay() override;  // restores the terminal
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -23,7 +23,7 @@ public:
     // Ends curses and restores the terminal; safe to call more than once.
     void restore();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };
