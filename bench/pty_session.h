@@ -148,7 +148,8 @@ class PtySession {
 // Control bytes shown as escapes, to look at what was sent.
 inline std::string visible(std::string_view bytes) {
     std::string text;
-    for (const unsigned char c : bytes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c == 0x1B) {
             text += "\\e";
         } else if (c < 0x20 || c == 0x7F) {

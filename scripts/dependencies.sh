@@ -7,7 +7,9 @@ bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-
     # the man page's lint, the Debian package (dpkg-shlibdeps), the printing test's print server
     # with its PDF printer, and the screen pictures
     mandoc dpkg-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-    python3 python3-pil fonts-dejavu-core)
+    python3 python3-pil fonts-dejavu-core
+    # the layout check of continuous integration
+    clang-format)
 
 bsktball_install_missing() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
@@ -44,10 +46,25 @@ bsktball_install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
 
-# Configures build/ as a Release build (with the tests, so that run.sh and test.sh share it).
+# Configures build/ as a Release build with the tests (so that run.sh and test.sh share it) and
+# compiler warnings as errors.
 bsktball_configure() {
     local root=$1
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DBSKTBALL_TESTS=ON \
+        -DBSKTBALL_WERROR=ON
+}
+
+# Lists the C++ files whose layout differs from .clang-format; fails when there are any.
+bsktball_check_format() {
+    local root=$1 file differing=()
+    while IFS= read -r -d '' file; do
+        clang-format --dry-run --Werror "$root/$file" >/dev/null 2>&1 || differing+=("$file")
+    done < <(git -C "$root" ls-files -z -- '*.cpp' '*.h')
+    if ((${#differing[@]})); then
+        echo "bsktball: not laid out as .clang-format says (run clang-format -i):" >&2
+        printf '  %s\n' "${differing[@]}" >&2
+        return 1
+    fi
 }
 
 bsktball_jobs() {

@@ -193,7 +193,8 @@ TEST(ShowFileError, NamesTheErrorTheStepAndTheMoment) {
             "",
             ""};
         EXPECT_EQ(exit.screenText, expected);
-        for (int row = 1; row <= 25; ++row) EXPECT_EQ(env.row(row), expected[row - 1]) << row;
+        for (int row = 1; row <= 25; ++row)
+            EXPECT_EQ(env.row(row), expected[static_cast<std::size_t>(row - 1)]) << row;
         EXPECT_EQ(env.display.attributeAt(10, 1), env.screen.attributeFor('A'));
         EXPECT_EQ(env.display.attributeAt(12, 12), env.screen.attributeFor('R'));
         EXPECT_EQ(env.screen.GETCURSOR(), (ScreenPosition{13, 1}));

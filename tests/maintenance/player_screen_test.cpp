@@ -155,9 +155,9 @@ TEST(PlayerForm, DamagedLengthBytesShowOnlyTheField) {
     std::vector<RecordBuffer> records = {controlRecord(3), playerRecord(ordinaryPlayer())};
     RecordBuffer& player = records[1];
     player[44] = 200;  // Team: length above its capacity of 20
-    for (int i = 0; i < 20; ++i) player[45 + i] = static_cast<std::uint8_t>('A' + i);
+    for (std::size_t i = 0; i < 20; ++i) player[45 + i] = static_cast<std::uint8_t>('A' + i);
     player[66] = 255;  // Comments: capacity 80
-    for (int i = 0; i < 80; ++i) player[67 + i] = static_cast<std::uint8_t>('a' + i % 26);
+    for (std::size_t i = 0; i < 80; ++i) player[67 + i] = static_cast<std::uint8_t>('a' + i % 26);
     writeRecords(env.dataPath(), records);
     env.comm.openOrCreate();
     drawPlayer(env, "2");

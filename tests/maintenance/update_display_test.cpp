@@ -229,7 +229,7 @@ TEST(UpdateScreen, DamagedTextIsWrittenBackWithinItsField) {
     MaintenanceEnv env;
     std::vector<RecordBuffer> records = {controlRecord(3), playerRecord(ordinaryPlayer())};
     records[1][44] = 200;  // Team length above its capacity
-    for (int i = 0; i < 20; ++i) records[1][45 + i] = static_cast<std::uint8_t>('A' + i);
+    for (std::size_t i = 0; i < 20; ++i) records[1][45 + i] = static_cast<std::uint8_t>('A' + i);
     writeRecords(env.dataPath(), records);
     env.comm.openOrCreate();
     UpdateScreen update{env.screen, env.comm, env.form, env.idEntry};

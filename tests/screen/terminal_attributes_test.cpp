@@ -53,7 +53,8 @@ TEST(TerminalStyle, ColoursInPcOrder) {
 }
 
 TEST(TerminalStyle, ForegroundLikeBackgroundIsInvisible) {
-    for (const std::uint8_t attribute : {0x11, 0x00, 0x77, 0xC4}) {
+    for (const std::uint8_t attribute :
+         {std::uint8_t{0x11}, std::uint8_t{0x00}, std::uint8_t{0x77}, std::uint8_t{0xC4}}) {
         EXPECT_TRUE(terminalStyle(attribute, TerminalColours::Sixteen).invisible)
             << std::hex << int{attribute};
     }
