@@ -71,6 +71,51 @@ bool sevenSignificantDigits(double magnitude, char* digits, int& exponent) {
     return true;
 }
 
+constexpr std::array<std::int64_t, 10> kWholePowersOfTen = {
+    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
+
+// The common case of realText without building digit strings: seven significant digits found
+// by sevenSignificantDigits, rounded on the next digit at the last decimal shown. False (the
+// caller takes the general way) where that finder gives up or decimals exceed 9.
+bool fastRealText(float value, int decimals, int width, std::string& text) {
+    if (decimals > 9) return false;
+    char significant[kSignificantDigits];
+    int exponent = 0;
+    if (!sevenSignificantDigits(std::fabs(static_cast<double>(value)), significant, exponent)) {
+        return false;
+    }
+    std::int64_t number = 0;
+    for (const char digit : significant) number = number * 10 + (digit - '0');
+    // number * 10^(exponent - 6) is the value; scaled by 10^decimals and cut there.
+    const int shift = exponent - (kSignificantDigits - 1) + decimals;
+    std::int64_t rounded;
+    if (shift >= 0) {
+        rounded = number * kWholePowersOfTen[static_cast<std::size_t>(shift)];
+    } else if (-shift > kSignificantDigits) {
+        rounded = 0;
+    } else {
+        const std::int64_t cut = kWholePowersOfTen[static_cast<std::size_t>(-shift)];
+        rounded = number / cut + ((number / (cut / 10)) % 10 >= 5 ? 1 : 0);
+    }
+    // The digits of rounded, at least decimals + 1 of them, from the back.
+    char digits[32];
+    char* end = digits + sizeof digits;
+    char* cursor = end;
+    int count = 0;
+    for (std::int64_t rest = rounded; rest > 0 || count <= decimals; rest /= 10, ++count) {
+        *--cursor = static_cast<char>('0' + rest % 10);
+        if (count + 1 == decimals) *--cursor = '.';
+    }
+    if (std::signbit(value) && rounded != 0) *--cursor = '-';
+    const auto length = static_cast<std::size_t>(end - cursor);
+    const std::size_t padding = width > 0 && length < static_cast<std::size_t>(width)
+                                    ? static_cast<std::size_t>(width) - length
+                                    : 0;
+    text.assign(padding, ' ');
+    text.append(cursor, length);
+    return true;
+}
+
 }  // namespace
 
 void appendWholeNumber(std::string& out, long value, int width) {
@@ -92,6 +137,7 @@ std::string wholeNumberText(long value, int width) {
 std::string realText(float value, int decimals, int width) {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(value)) return rightAligned(std::isnan(value) ? "NaN" : "Inf", width);
+    if (std::string text; fastRealText(value, decimals, width, text)) return text;
 
     // The seven significant digits of the value and the decimal exponent of the first one.
     char significant[kSignificantDigits];

@@ -14,7 +14,14 @@ constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
 void appendCsvField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    bool quoted = false;
+    for (const char character : text) {
+        if (character == ',' || character == '"' || character == '\r' || character == '\n') {
+            quoted = true;
+            break;
+        }
+    }
+    if (!quoted) {
         out.append(text);
         return;
     }
@@ -53,33 +60,58 @@ void appendCsvRow(std::string& out, const PlayerFigures& figures) {
     out.append(kLineEnd);
 }
 
-void appendJsonObject(std::string& out, const PlayerFigures& figures) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const ColumnInfo& info : kExportColumns) {
-        const std::string key(info.name);
-        switch (info.kind) {
-            case ColumnKind::Text:
-                object[key] = columnText(figures, info.column);
-                break;
-            case ColumnKind::Whole:
-                object[key] = columnRatio(figures, info.column)->numerator;
-                break;
-            case ColumnKind::Quotient:
-                if (const std::optional<double> value = exportedValue(figures, info.column)) {
-                    object[key] = *value;
-                } else {
-                    object[key] = nullptr;
-                }
-                break;
-        }
+namespace {
+
+// The object of one row with every key in column order, built once; each row sets the values
+// in place, so the keys are not built and looked up again for every player.
+class JsonRow {
+  public:
+    JsonRow() : object_(nlohmann::ordered_json::object()) {
+        for (const ColumnInfo& info : kExportColumns) object_[std::string(info.name)] = nullptr;
     }
-    out.append(object.dump());
+
+    void append(std::string& out, const PlayerFigures& figures) {
+        auto value = object_.begin();
+        for (const ColumnInfo& info : kExportColumns) {
+            switch (info.kind) {
+                case ColumnKind::Text:
+                    text_.clear();
+                    appendColumnText(text_, figures, info.column);
+                    value.value() = text_;
+                    break;
+                case ColumnKind::Whole:
+                    value.value() = columnRatio(figures, info.column)->numerator;
+                    break;
+                case ColumnKind::Quotient:
+                    if (const std::optional<double> number = exportedValue(figures, info.column)) {
+                        value.value() = *number;
+                    } else {
+                        value.value() = nullptr;
+                    }
+                    break;
+            }
+            ++value;
+        }
+        out.append(object_.dump());
+    }
+
+  private:
+    nlohmann::ordered_json object_;
+    std::string text_;
+};
+
+}  // namespace
+
+void appendJsonObject(std::string& out, const PlayerFigures& figures) {
+    JsonRow row;
+    row.append(out, figures);
 }
 
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
                  const ExportOutput& output) {
     std::string pending;
     pending.reserve(kFlushSize + 4096);
+    JsonRow jsonRow;
     bool first = true;
     if (format == ExportFormat::Csv) {
         appendCsvHeader(pending);
@@ -92,7 +124,7 @@ void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat fo
             appendCsvRow(pending, figures);
         } else {
             pending.append(first ? "\n" : ",\n");
-            appendJsonObject(pending, figures);
+            jsonRow.append(pending, figures);
         }
         first = false;
         if (pending.size() >= kFlushSize) {

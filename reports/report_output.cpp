@@ -55,7 +55,10 @@ void ReportFile::writeNumber(long value, int width) {
 }
 
 void ReportFile::write(char character) {
-    write(std::string_view(&character, 1));
+    if (!sink_) return;
+    pending_.push_back(character);
+    lineOpen_ = true;
+    if (pending_.size() >= kChunkSize) flush();
 }
 
 void ReportFile::writeInWidth(std::string_view text, int width) {

@@ -143,7 +143,17 @@ std::optional<std::uint8_t> fromUnicode(char32_t codePoint) {
 }
 
 void appendUtf8(std::string& out, std::string_view bytes, LineControls lineControls) {
-    for (const char character : bytes) {
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        // A run of printable ASCII is its own UTF-8.
+        std::size_t runEnd = position;
+        while (runEnd < bytes.size() && bytes[runEnd] >= 0x20 && bytes[runEnd] < 0x7F) ++runEnd;
+        if (runEnd > position) {
+            out.append(bytes.data() + position, runEnd - position);
+            position = runEnd;
+            continue;
+        }
+        const char character = bytes[position++];
         const auto byte = static_cast<std::uint8_t>(character);
         if (lineControls == LineControls::Kept && isLineControl(byte)) {
             out.push_back(character);

@@ -149,6 +149,11 @@ static std::filesystem::path fakeTimeLibrary() {
         "the faketime package)");
 }
 
+std::vector<std::string> fixedClockEnvironment() {
+    return {"LD_PRELOAD=" + fakeTimeLibrary().string(), std::string("FAKETIME=") + kFixedTime,
+            "FAKETIME_DONT_FAKE_MONOTONIC=1"};
+}
+
 void requireTools() {
     if (!onPath("tmux")) {
         throw std::runtime_error(

@@ -45,6 +45,10 @@ CommandResult runCommand(const std::vector<std::string>& arguments);
 // Throws std::runtime_error naming the tool when tmux or libfaketime cannot be found.
 void requireTools();
 
+// The environment entries that freeze the clock at the sessions' moment (libfaketime
+// preloaded), for a program started without tmux.
+std::vector<std::string> fixedClockEnvironment();
+
 class TmuxSession {
   public:
     // Starts the program with startDirectory as its current directory; environment entries

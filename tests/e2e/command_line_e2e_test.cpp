@@ -1,0 +1,407 @@
+// The built program with arguments, run as a process: every command, its output and exit
+// status, -C, the lock shared with other reading jobs and held by a running full-screen copy,
+// usage errors, and standard output that is closed or full. The reports are compared byte for
+// byte with the same reports printed through the screens.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_run.h"
+#include "support/data_file_builder.h"
+#include "support/temp_dir.h"
+#include "support/test_env.h"
+#include "tmux_session.h"
+
+namespace bsk::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Three players of two teams, stored as the player screens store them; one first name holds
+// the code page 437 byte 0x82 (e acute), one comment a comma and the ESC byte.
+std::vector<test::PlayerData> fixturePlayers() {
+    test::PlayerData johnson{padded("JOHNSON", 20), padded("Mike", 20), padded("Hawks", 20),
+                             padded("Captain, shoots from the corner", 78)};
+    johnson.games = 10;
+    johnson.ftAttempts = 20;
+    johnson.ftMade = 15;
+    johnson.fgAttempts = 50;
+    johnson.fgMade = 25;
+    johnson.threeAttempts = 10;
+    johnson.threeMade = 4;
+    johnson.offRebounds = 12;
+    johnson.assists = 30;
+    johnson.blocks = 5;
+    johnson.steals = 8;
+    johnson.defRebounds = 40;
+    johnson.fouls = 22;
+    johnson.turnovers = 17;
+    test::PlayerData brown{padded("BROWN", 20),
+                           padded("L\x82"
+                                  "a",
+                                  20),
+                           padded("Hawks", 20), padded("Injured \x1B[2J", 78)};
+    brown.ftAttempts = 2;
+    brown.ftMade = 1;
+    test::PlayerData smith{padded("SMITH", 20), padded("Ann", 20), padded("Eagles", 20),
+                           padded("", 78)};
+    smith.games = 4;
+    smith.fgAttempts = 10;
+    smith.fgMade = 5;
+    smith.assists = 9;
+    smith.turnovers = 3;
+    return {johnson, brown, smith};
+}
+
+class CommandLineEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override { test::writeDataFile(dataFile(), fixturePlayers()); }
+
+    fs::path dataFile() const { return dir / kDataFileName; }
+
+    ProgramResult run(std::vector<std::string> arguments, OutputTo output = OutputTo::Pipe) const {
+        return runProgram({std::move(arguments), dir.path(), fixedClockEnvironment(), output});
+    }
+
+    test::TempDir dir;
+};
+
+const std::string kFileNotFound = "bsktball: BSKTBALL.DAT: File not found\n";
+const std::string kAlreadyOpen = "bsktball: BSKTBALL.DAT: File Already Open\n";
+
+TEST_F(CommandLineEndToEnd, ReportsAreTheBytesOfTheScreensReports) {
+    const struct {
+        const char* key;
+        const char* kind;
+    } kinds[] = {{"F1", "offensive"}, {"F2", "defensive"}, {"F3", "personal"}, {"F4", "ids"}};
+    std::vector<std::string> fromScreens;
+    {
+        TmuxSession session(dir.path());
+        ASSERT_TRUE(session.waitForTextAt(2, 34, "MENU Screen")) << session.screen();
+        session.sendKeys({"F4"});
+        for (const auto& kind : kinds) {
+            for (const std::string team : {"", "Hawks"}) {
+                ASSERT_TRUE(session.waitForTextAt(2, 34, "REPORTS Menu")) << session.screen();
+                session.sendKeys({kind.key});
+                ASSERT_TRUE(session.waitForTextAt(12, 47, "PRN:")) << session.screen();
+                if (!team.empty()) {
+                    session.sendKeys({"C-End"});
+                    session.typeText(team);
+                }
+                session.sendKeys({"Tab", "C-End"});
+                session.typeText("screen.txt");
+                ASSERT_TRUE(session.waitForTextAt(12, 47, "screen.txt")) << session.screen();
+                session.sendKeys({"Enter"});
+                ASSERT_TRUE(session.waitForTextAt(2, 34, "REPORTS Menu")) << session.screen();
+                fromScreens.push_back(fileText(dir / "screen.txt"));
+            }
+        }
+        session.sendKeys({"Escape"});
+        ASSERT_TRUE(session.waitForTextAt(2, 34, "MENU Screen")) << session.screen();
+        session.sendKeys({"Escape"});
+        ASSERT_EQ(session.waitForExit(), std::optional<int>(0));
+    }
+    std::size_t index = 0;
+    for (const auto& kind : kinds) {
+        for (const std::string team : {"", "Hawks"}) {
+            SCOPED_TRACE(std::string(kind.kind) + " " + team);
+            std::vector<std::string> arguments{"report", kind.kind};
+            if (!team.empty()) arguments.insert(arguments.end(), {"--team", team});
+            const ProgramResult result = run(arguments);
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            ASSERT_GT(fromScreens[index].size(), 200u);
+            EXPECT_EQ(result.out, fromScreens[index]);
+            arguments.insert(arguments.end(), {"--output", "command.txt"});
+            EXPECT_EQ(run(arguments).status, 0);
+            EXPECT_EQ(fileText(dir / "command.txt"), fromScreens[index]);
+            ++index;
+        }
+    }
+}
+
+TEST_F(CommandLineEndToEnd, ReportDestinationsAndUtf8) {
+    const ProgramResult cp437 = run({"report", "ids"});
+    ASSERT_EQ(cp437.status, 0);
+    ASSERT_NE(cp437.out.find("L\x82"
+                             "a"),
+              std::string::npos);
+    ASSERT_NE(cp437.out.find("Injured \x1B[2J"), std::string::npos);
+    std::string utf8 = cp437.out;
+    utf8.replace(utf8.find('\x82'), 1, "\u00E9");
+    utf8.replace(utf8.find('\x1B'), 1, "\u2190");
+    EXPECT_EQ(run({"report", "ids", "--utf8"}).out, utf8);
+    EXPECT_EQ(run({"report", "ids", "--utf8", "--output", "ids.txt"}).status, 0);
+    EXPECT_EQ(fileText(dir / "ids.txt"), utf8);
+
+    const ProgramResult discarded = run({"report", "ids", "--output", "nul:"});
+    EXPECT_EQ(discarded.status, 0);
+    EXPECT_EQ(discarded.out, "");
+
+    const std::vector<std::uint8_t> before = test::fileBytes(dataFile());
+    const ProgramResult refused = run({"report", "offensive", "--output", "bsktball.dat"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "bsktball: Report destination bsktball.dat is the data file; refused.\n");
+    EXPECT_EQ(test::fileBytes(dataFile()), before);
+
+    const ProgramResult unwritable = run({"report", "personal", "--output", "no/such/dir.txt"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err,
+              "bsktball: Cannot open report destination no/such/dir.txt: No such file or "
+              "directory.\n");
+}
+
+const std::string kCsv =
+    "id,last_name,first_name,team,games,ftm,fta,ft_pct,fg2m,fg2a,fg2_pct,fg3m,fg3a,fg3_pct,fgm,"
+    "fga,fg_pct,efg_pct,ts_pct,oreb,dreb,reb,ast,stl,blk,pf,tov,ast_tov,pts,ppg,rpg,apg,"
+    "comments\r\n"
+    "2,JOHNSON,Mike,Hawks,10,15,20,0.750,25,50,0.500,4,10,0.400,29,60,0.483,0.517,0.560,12,40,52,"
+    "30,8,5,22,17,1.76,77,7.7,5.2,3.0,\"Captain, shoots from the corner\"\r\n"
+    "3,BROWN,L\u00E9a,Hawks,0,1,2,0.500,0,0,,0,0,,0,0,,,0.568,0,0,0,0,0,0,0,0,,1,,,,"
+    "Injured \u2190[2J\r\n"
+    "4,SMITH,Ann,Eagles,4,0,0,,5,10,0.500,0,0,,5,10,0.500,0.500,0.500,0,0,0,9,0,0,0,3,3.00,10,"
+    "2.5,0.0,2.3,\r\n";
+
+TEST_F(CommandLineEndToEnd, ExportCsvAndJson) {
+    const ProgramResult csv = run({"export"});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, kCsv);
+    EXPECT_EQ(run({"export", "--format=csv", "--team", "Eagles"}).out,
+              kCsv.substr(0, kCsv.find("\r\n") + 2) + kCsv.substr(kCsv.find("4,SMITH")));
+    EXPECT_EQ(run({"export", "--team", "all"}).out, kCsv.substr(0, kCsv.find("\r\n") + 2));
+    EXPECT_EQ(run({"export", "--team", "ALL"}).out, kCsv);
+
+    EXPECT_EQ(run({"export", "--output", "season.csv"}).status, 0);
+    EXPECT_EQ(fileText(dir / "season.csv"), kCsv);
+
+    const ProgramResult json = run({"export", "--format", "json"});
+    EXPECT_EQ(json.status, 0);
+    const nlohmann::ordered_json rows = nlohmann::ordered_json::parse(json.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].begin().key(), "id");
+    EXPECT_EQ(rows[0]["ppg"], 7.7);
+    EXPECT_EQ(rows[1]["first_name"], "L\u00E9a");
+    EXPECT_TRUE(rows[1]["ppg"].is_null());
+    EXPECT_EQ(rows[2]["ast_tov"], 3.0);
+    EXPECT_EQ(json.out.find('\x1B'), std::string::npos);
+}
+
+TEST_F(CommandLineEndToEnd, LeadersTable) {
+    const ProgramResult ppg = run({"leaders"});
+    EXPECT_EQ(ppg.status, 0) << ppg.err;
+    EXPECT_EQ(ppg.out,
+              "Rank  ID  Name           Team    Games  ppg\n"
+              "   1   2  JOHNSON, Mike  Hawks      10  7.7\n"
+              "   2   4  SMITH, Ann     Eagles      4  2.5\n");
+    EXPECT_EQ(run({"leaders", "--by", "ft_pct", "--min-games", "0", "--top", "1"}).out,
+              "Rank  ID  Name           Team   Games  ft_pct\n"
+              "   1   2  JOHNSON, Mike  Hawks     10   0.750\n");
+    EXPECT_EQ(run({"leaders", "--by=fg_pct", "--team", "Hawks"}).out,
+              "Rank  ID  Name           Team   Games  fg_pct\n"
+              "   1   2  JOHNSON, Mike  Hawks     10   0.483\n");
+}
+
+TEST_F(CommandLineEndToEnd, CheckReadsAndNeverWrites) {
+    const ProgramResult clean = run({"check"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "BSKTBALL.DAT: no findings in 4 records\n");
+
+    std::vector<std::uint8_t> bytes = test::fileBytes(dataFile());
+    bytes[176 * 2 + static_cast<std::size_t>(NumberField::FTMade)] = 50;  // BROWN: 50 of 2
+    bytes.resize(bytes.size() + 10);
+    test::writeFileBytes(dataFile(), bytes);
+    const ProgramResult damaged = run({"check"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.out,
+              "file: 714 bytes is not a whole number of 176-byte records (10 bytes after "
+              "record 4)\n"
+              "record 3: free throws made 50 above attempted 2\n"
+              "BSKTBALL.DAT: 2 findings in 4 records\n");
+    EXPECT_EQ(damaged.err, "");
+    EXPECT_EQ(test::fileBytes(dataFile()), bytes);
+}
+
+TEST_F(CommandLineEndToEnd, WorkingDirectoryOption) {
+    const test::TempDir elsewhere;
+    const ProgramResult result = runProgram(
+        {{"-C", dir.path().string(), "export", "--output", "here.csv"}, elsewhere.path(), {}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(fileText(dir / "here.csv"), kCsv);
+    EXPECT_FALSE(fs::exists(elsewhere / "here.csv"));
+
+    const ProgramResult missing =
+        runProgram({{"-C", elsewhere.path().string(), "check"}, dir.path(), {}});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, kFileNotFound);
+    EXPECT_FALSE(fs::exists(elsewhere / kDataFileName));
+}
+
+TEST_F(CommandLineEndToEnd, MissingOrDamagedDataFile) {
+    fs::remove(dataFile());
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"report", "ids"}, {"export"}, {"leaders"}, {"check"}}) {
+        const ProgramResult result = run(arguments);
+        EXPECT_EQ(result.status, 1) << arguments.front();
+        EXPECT_EQ(result.out, "") << arguments.front();
+        EXPECT_EQ(result.err, kFileNotFound) << arguments.front();
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+
+    test::writeRecords(dataFile(), {test::controlRecord(0)});
+    const ProgramResult damaged = run({"export"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.out, "");
+    EXPECT_EQ(damaged.err, "bsktball: BSKTBALL.DAT: Illegal Block\n");
+}
+
+TEST_F(CommandLineEndToEnd, UsageErrorsExitTwoWithTheUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"frobnicate"},
+        {"-C", dir.path().string()},
+        {"export", "--bogus"},
+        {"export", "--team"},
+        {"export", "--team", "ABCDEFGHIJKLMNOPQRSTU"},
+        {"export", "--team", "Euro \u20AC"},
+        {"export", "--format", "xml"},
+        {"export", "--output", "PRN:"},
+        {"leaders", "--by", "last_name"},
+        {"leaders", "--top", "x"},
+        {"leaders", "--top", "0"},
+        {"leaders", "--min-games", "-1"},
+        {"report"},
+        {"report", "totals"},
+        {"-C", (dir / "no-such-dir").string(), "check"},
+        {"-C", dataFile().string(), "check"},
+        {"check", "extra"},
+    };
+    const std::vector<std::uint8_t> before = test::fileBytes(dataFile());
+    for (const std::vector<std::string>& arguments : cases) {
+        std::string shown;
+        for (const std::string& argument : arguments) shown += argument + " ";
+        const ProgramResult result = run(arguments);
+        EXPECT_EQ(result.status, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_TRUE(result.err.starts_with("bsktball: ")) << shown << result.err;
+        EXPECT_NE(result.err.find("\nUsage: bsktball [-C DIR] report "), std::string::npos)
+            << shown << result.err;
+    }
+    EXPECT_EQ(test::fileBytes(dataFile()), before);
+    EXPECT_EQ(run({"export", "--team", "ABCDEFGHIJKLMNOPQRST"}).status, 0);  // 20 fit
+}
+
+TEST_F(CommandLineEndToEnd, HelpAndVersion) {
+    for (const std::string option : {"--help", "-h"}) {
+        const ProgramResult help = run({option});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        for (const std::string word :
+             {"report", "export", "leaders", "check", "--team", "--output", "--utf8", "--format",
+              "--by", "--top", "--min-games", "-C DIR", "--version"}) {
+            EXPECT_NE(help.out.find(word), std::string::npos) << word;
+        }
+    }
+    const ProgramResult exportHelp = run({"export", "--help"});
+    EXPECT_EQ(exportHelp.status, 0);
+    EXPECT_NE(exportHelp.out.find("--format"), std::string::npos);
+    EXPECT_EQ(exportHelp.out.find("leave out the players"), std::string::npos);
+    for (const std::string option : {"--version", "-V"}) {
+        const ProgramResult version = run({option});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, std::string("bsktball ") + BSKTBALL_VERSION + "\n");
+    }
+}
+
+TEST_F(CommandLineEndToEnd, StandardOutputClosedOrFullIsAWriteError) {
+    for (const OutputTo output : {OutputTo::Closed, OutputTo::Full}) {
+        for (const std::vector<std::string>& arguments :
+             std::vector<std::vector<std::string>>{{"report", "offensive"},
+                                                   {"export"},
+                                                   {"export", "--format", "json"},
+                                                   {"leaders"},
+                                                   {"check"},
+                                                   {"--help"},
+                                                   {"--version"}}) {
+            // Without libfaketime, which takes the free descriptor 1 for itself when it loads.
+            const ProgramResult result = runProgram({arguments, dir.path(), {}, output});
+            EXPECT_EQ(result.status, 1) << arguments.front();
+            EXPECT_EQ(result.err, output == OutputTo::Closed
+                                      ? "bsktball: standard output: Bad file descriptor\n"
+                                      : "bsktball: standard output: No space left on device\n")
+                << arguments.front();
+        }
+    }
+    EXPECT_EQ(test::fileBytes(dataFile()).size(), 4u * kRecordSize);
+}
+
+TEST_F(CommandLineEndToEnd, ARunningFullScreenCopyHoldsTheFile) {
+    {
+        TmuxSession session(dir.path());
+        ASSERT_TRUE(session.waitForTextAt(2, 34, "MENU Screen")) << session.screen();
+        for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+                 {"report", "ids"}, {"export"}, {"leaders"}, {"check"}}) {
+            const ProgramResult result = run(arguments);
+            EXPECT_EQ(result.status, 1) << arguments.front();
+            EXPECT_EQ(result.out, "") << arguments.front();
+            EXPECT_EQ(result.err, kAlreadyOpen) << arguments.front();
+        }
+        session.sendKeys({"Escape"});
+        ASSERT_EQ(session.waitForExit(), std::optional<int>(0));
+    }
+    EXPECT_EQ(run({"check"}).status, 0);
+}
+
+// True while some process holds a lock on the file that keeps an exclusive one out.
+bool lockedByAnother(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+TEST_F(CommandLineEndToEnd, TwoReadingJobsAtOnce) {
+    std::vector<test::PlayerData> many;
+    for (int index = 0; index < 2000; ++index) many.push_back(fixturePlayers()[index % 3]);
+    test::writeDataFile(dataFile(), many);
+    // The first export fills the pipe that nobody reads yet and waits, holding its lock.
+    StartedProgram first({{"export"}, dir.path(), {}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!lockedByAnother(dataFile()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(lockedByAnother(dataFile()));
+    const ProgramResult second = run({"leaders", "--top", "1"});
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("JOHNSON, Mike"), std::string::npos);
+    EXPECT_TRUE(lockedByAnother(dataFile()));  // the first is still running
+    const ProgramResult firstResult = first.finish();
+    EXPECT_EQ(firstResult.status, 0) << firstResult.err;
+    EXPECT_EQ(std::count(firstResult.out.begin(), firstResult.out.end(), '\n'), 2001);
+    EXPECT_FALSE(lockedByAnother(dataFile()));
+}
+
+}  // namespace
+}  // namespace bsk::e2e
