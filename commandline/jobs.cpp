@@ -45,7 +45,8 @@ std::unique_ptr<ReportSink> openOutput(const std::string& destination, const Dat
                                        bool utf8) {
     if (destination == "-") return std::make_unique<StandardOutputSink>(utf8);
     try {
-        std::unique_ptr<ReportSink> sink = openReportDestination(destination, file);
+        std::unique_ptr<ReportSink> sink =
+            openReportDestination(destination, file, DestinationText::Local);
         if (utf8 && destinationKind(withoutTrailingBlanks(destination)) == DestinationKind::File) {
             return std::make_unique<Utf8Sink>(std::move(sink));
         }

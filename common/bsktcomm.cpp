@@ -39,17 +39,13 @@ void Bsktcomm::openOrCreate() {
     screen_.SHOWFIELD(12, 29, 22, 'R', 'C', "Creating BSKTBALL.DAT");
     screen_.REFRESHSCREEN();
 
-    file_.setStatus(file_status::Ok);
-    file_.create();
     buffer().fill(0);
     PlayerRecord control = record();
     control.setText(TextField::LastName, "CONTROL RECORD");
     control.setNumber(kNextRecordField, kFirstPlayerRecord);
     // Failures here are not tested: a handle left not open fails the first GETMAX.
     file_.setStatus(file_status::Ok);
-    file_.seek(1);
-    file_.setStatus(file_status::Ok);
-    file_.write();
+    file_.create();
 }
 
 std::int16_t Bsktcomm::GETMAX() {
@@ -57,7 +53,19 @@ std::int16_t Bsktcomm::GETMAX() {
 }
 
 void Bsktcomm::BUMPMAX() {
-    checked([this] { file_.advanceNextRecord("BUMPMAX"); });
+    checked([this] {
+        try {
+            file_.advanceNextRecord("BUMPMAX");
+        } catch (const DataFileError&) {
+            // The player record that this count was to take in goes too.
+            file_.takeBackSequence();
+            throw;
+        }
+    });
+}
+
+void Bsktcomm::beginWriteSequence(std::string_view step) {
+    checked([&] { file_.beginWriteSequence(step); });
 }
 
 void Bsktcomm::readStoredRecord(std::int32_t recordNumber, std::string_view step) {

@@ -38,6 +38,8 @@ class Bsktcomm {
     // The data file's checked steps; a failure ends on the FILE ERROR screen.
     void readStoredRecord(std::int32_t recordNumber, std::string_view step);
     void writeRecord(std::int32_t recordNumber, std::string_view step);
+    // Before a write sequence: the open file must still be the data file found by name.
+    void beginWriteSequence(std::string_view step);
     // Runs a step of the data file (or a whole report over it); a DataFileError it throws
     // ends on the FILE ERROR screen.
     template <typename Step>

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace bsk {
 
@@ -131,7 +133,7 @@ std::int16_t statusForErrno(int error) {
         case ENOMEDIUM:
             return 5;  // Volume Went Offline
         case ESTALE:
-            return 6;  // File Lost In Directory
+            return file_status::FileLost;
         default:
             return file_status::IllegalRequest;  // EIO and everything else
     }
@@ -171,25 +173,76 @@ void DataFile::open(Access access) {
         notOpenStatus_ = status_;
         return;
     }
+    // An empty file (what a creation that failed on a full disk used to leave) holds nothing:
+    // opened for writing, it stays locked while create() puts a whole one in its place. A
+    // reader (the check among them) sees it as it is.
+    struct stat opened {};
+    if (!shared && ::fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
+        opened.st_size == 0) {
+        emptyFile_ = std::move(fd);
+        emptyFileName_ = name;
+        status_ = file_status::NotFound;
+        return;
+    }
     fd_ = std::move(fd);
     path_ = directory_ / name;
 }
 
 void DataFile::create() {
+    UniqueFd emptyFile = std::move(emptyFile_);
+    const std::string emptyName = std::exchange(emptyFileName_, {});
     close();
     status_ = file_status::Ok;
-    const std::filesystem::path target = directory_ / kDataFileName;
-    UniqueFd fd(::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    const std::filesystem::path target =
+        directory_ / (emptyName.empty() ? kDataFileName : emptyName);
+
+    // A temporary name that the search for the data file never matches.
+    std::filesystem::path temporary;
+    UniqueFd fd;
+    for (int attempt = 0; !fd.valid() && attempt < 100; ++attempt) {
+        temporary = directory_ / (std::string(kDataFileName) + ".new-" +
+                                  std::to_string(::getpid()) + "-" + std::to_string(attempt));
+        fd.reset(::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (!fd.valid() && errno != EEXIST) break;
+    }
+    const bool madeTemporary = fd.valid();
     status_ = fd.valid() ? lockForThisRun(fd) : statusForErrno(errno);
+    if (status_ == file_status::Ok) {
+        fd_ = std::move(fd);
+        seek(1);
+        write();  // checked for a short count and synced
+        if (status_ == file_status::Ok) {
+            // Into place: linked where no file of the name may appear meanwhile, or renamed
+            // over the empty file that is locked here.
+            int placed = emptyName.empty() ? ::link(temporary.c_str(), target.c_str())
+                                           : ::rename(temporary.c_str(), target.c_str());
+            if (placed != 0 && emptyName.empty() && (errno == EPERM || errno == EOPNOTSUPP)) {
+                // A file system without hard links.
+                placed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(),
+                                     RENAME_NOREPLACE);
+            }
+            if (placed != 0) status_ = statusForErrno(errno);
+        }
+        if (status_ != file_status::Ok) fd_.reset();
+    }
+    if (madeTemporary) ::unlink(temporary.c_str());
+    emptyFile.reset();
     if (status_ != file_status::Ok) {
         notOpenStatus_ = status_;
         return;
     }
-    fd_ = std::move(fd);
+    // The new entry on the disk too.
+    if (const UniqueFd directoryFd(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        directoryFd.valid()) {
+        ::fsync(directoryFd.get());
+    }
     path_ = target;
+    position_ = 1;
 }
 
 void DataFile::close() {
+    emptyFile_.reset();
+    emptyFileName_.clear();
     fd_.reset();  // releases the lock
     path_.clear();
     notOpenStatus_ = file_status::NotOpen;
@@ -358,6 +411,32 @@ void DataFile::advanceNextRecord(std::string_view step) {
     const std::int16_t next = readNextRecord(step);
     PlayerRecord(buffer_).setNumber(kNextRecordField, static_cast<std::int16_t>(next + 1));
     writeRecord(1, step);
+}
+
+void DataFile::beginWriteSequence(std::string_view step) {
+    lengthAtSequenceStart_ = -1;
+    status_ = file_status::Ok;
+    if (!isOpen()) fail(notOpenStatus_, step);
+    struct stat openFile {};
+    if (::fstat(fd_.get(), &openFile) != 0) fail(statusForErrno(errno), step);
+    const std::string name = findDataFileName(directory_);
+    struct stat namedFile {};
+    if (name.empty() || ::stat((directory_ / name).c_str(), &namedFile) != 0 ||
+        namedFile.st_dev != openFile.st_dev || namedFile.st_ino != openFile.st_ino) {
+        fail(file_status::FileLost, step);
+    }
+    lengthAtSequenceStart_ = openFile.st_size;
+}
+
+void DataFile::takeBackSequence() {
+    if (!isOpen() || lengthAtSequenceStart_ < 0) return;
+    blockRecords_ = 0;
+    struct stat openFile {};
+    if (::fstat(fd_.get(), &openFile) == 0 && openFile.st_size > lengthAtSequenceStart_ &&
+        ::ftruncate(fd_.get(), lengthAtSequenceStart_) == 0) {
+        ::fdatasync(fd_.get());
+    }
+    lengthAtSequenceStart_ = -1;
 }
 
 }  // namespace bsk

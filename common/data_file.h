@@ -3,6 +3,8 @@
 // Operations follow the DOS record-file rules: a failing operation leaves a nonzero status,
 // and while the status is nonzero every positioning, read or write does nothing.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,7 @@ namespace bsk {
 namespace file_status {
 inline constexpr std::int16_t Ok = 0;
 inline constexpr std::int16_t IllegalRequest = 3;
+inline constexpr std::int16_t FileLost = 6;
 inline constexpr std::int16_t BadFileName = 7;
 inline constexpr std::int16_t NoRoom = 8;
 inline constexpr std::int16_t NotFound = 10;
@@ -56,11 +59,14 @@ class DataFile {
     enum class Access { ReadWrite, ReadShared };
 
     // Opens the file whose name is BSKTBALL.DAT in any case, locked against other running
-    // copies. The status is 10 when there is no such file; other failures leave the handle
-    // not open (later positioning gives their status, 13 by default, 12 for a file locked by
+    // copies. The status is 10 when there is no such file, or, opened for writing, when the
+    // file is empty (it is then set up by create() like a missing one); other failures leave the
+    // handle not open (later positioning gives their status, 13 by default, 12 for a file locked by
     // another copy).
     void open(Access access = Access::ReadWrite);
-    // Creates BSKTBALL.DAT, empty, and opens it.
+    // Creates BSKTBALL.DAT holding the buffer as its record 1, and opens it. The file appears
+    // whole or not at all: the record is written to a temporary file in the same directory,
+    // synced and then linked into place (or renamed over the empty file that open() found).
     void create();
     bool isOpen() const { return fd_.valid(); }
     // The path of the open file (empty when not open).
@@ -114,6 +120,14 @@ class DataFile {
     // True when path names the open data file itself (same file, by any name).
     bool isSameFile(const std::filesystem::path& path) const;
 
+    // Checked step before each write sequence: when the open file is no longer the one found
+    // by name (another program replaced, renamed or deleted it) nothing is written and it fails
+    // with status 6. Remembers the file's length for takeBackSequence().
+    void beginWriteSequence(std::string_view step);
+    // Cuts the file back to its length at beginWriteSequence(), dropping a record that the
+    // sequence added; keeps the status.
+    void takeBackSequence();
+
   private:
     std::filesystem::path directory_;
     std::filesystem::path path_;
@@ -127,6 +141,9 @@ class DataFile {
     std::vector<std::uint8_t> block_;
     std::int32_t blockFirstRecord_ = 0;
     std::int32_t blockRecords_ = 0;
+    off_t lengthAtSequenceStart_ = -1;
+    UniqueFd emptyFile_;  // the empty file open() found, locked until create() ends
+    std::string emptyFileName_;
 };
 
 // The status number for an operating-system error number.

@@ -31,6 +31,7 @@ bool AddScreen::writeNewPlayer() {
     // would leave no NextRecord to advance to.
     if (record >= kLastPossibleRecord) return false;
     form_.READPLAYERSCREEN();
+    comm_.beginWriteSequence("BSKTADD");
     comm_.writeRecord(record, "BSKTADD");
     comm_.BUMPMAX();
     return true;

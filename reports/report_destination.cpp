@@ -1,23 +1,30 @@
 #include "reports/report_destination.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "common/unique_fd.h"
 #include "screen/cp437.h"
+#include "screen/terminal_display.h"
 
 extern char** environ;
 
@@ -26,6 +33,11 @@ namespace bsk {
 namespace {
 
 constexpr std::size_t kMessageWidth = 75;
+constexpr std::string_view kCutMark = "...";
+// How often a wait for a destination or a spooler looks at the termination signals.
+constexpr int kWaitSliceMilliseconds = 200;
+// How long a spooler told to stop (SIGTERM) may take before it is killed.
+constexpr auto kSpoolerStopGrace = std::chrono::milliseconds(400);
 
 std::string systemError(int error) {
     return std::strerror(error);
@@ -39,12 +51,20 @@ std::string upperCase(std::string_view text) {
     return upper;
 }
 
-// Writes all of bytes to fd, going on after short counts; returns 0 or the errno.
+// Writes all of bytes to fd, going on after short counts; returns 0 or the errno. A
+// destination that does not take the bytes is waited for, but a termination signal ends the
+// wait (TerminationRequested).
 int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
+        throwIfTerminationRequested();
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd output{fd, POLLOUT, 0};
+                ::poll(&output, 1, kWaitSliceMilliseconds);
+                continue;
+            }
             return errno;
         }
         if (written == 0) return ENOSPC;
@@ -83,24 +103,6 @@ class FileSink : public ReportSink {
   private:
     UniqueFd fd_;
     std::string destination_;
-};
-
-// SIGPIPE ignored while this lives, so that a spooler that has gone away gives EPIPE instead
-// of ending the program.
-class SigpipeIgnored {
-  public:
-    SigpipeIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGPIPE, &ignore, &previous_);
-    }
-    ~SigpipeIgnored() { ::sigaction(SIGPIPE, &previous_, nullptr); }
-    SigpipeIgnored(const SigpipeIgnored&) = delete;
-    SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
-
-  private:
-    struct sigaction previous_ {};
 };
 
 struct Spooler {
@@ -145,18 +147,18 @@ class SpoolerSink : public ReportSink {
     }
     // Destroyed without close(): the run was abandoned, so the spooler is stopped before it
     // sees the end of its input and submits a partial report.
-    ~SpoolerSink() override {
-        if (child_ > 0) ::kill(child_, SIGTERM);
-        finish();
-    }
+    ~SpoolerSink() override { stop(); }
 
     void write(std::string_view bytes) override {
         converted_.clear();
         cp437::appendUtf8(converted_, bytes, cp437::LineControls::Kept);
-        int error;
-        {
-            const SigpipeIgnored guard;
+        // SIGPIPE is ignored for the whole run: a spooler that has gone away gives EPIPE.
+        int error = 0;
+        try {
             error = writeAll(fd_.get(), converted_);
+        } catch (const TerminationRequested&) {
+            stop();
+            throw;
         }
         if (error == 0) return;
         // A spooler that has ended early says more by its exit status than the broken pipe.
@@ -191,6 +193,7 @@ class SpoolerSink : public ReportSink {
         sigemptyset(&signals);
         posix_spawnattr_setsigmask(&attributes, &signals);
         sigaddset(&signals, SIGPIPE);
+        sigaddset(&signals, SIGXFSZ);
         posix_spawnattr_setsigdefault(&attributes, &signals);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
@@ -208,21 +211,58 @@ class SpoolerSink : public ReportSink {
         if (error != 0) throw startFailure(error);
         child_ = child;
         fd_ = std::move(writeEnd);
+        // Our end only: a spooler that stops reading is waited for in slices (writeAll).
+        ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) | O_NONBLOCK);
     }
 
-    // Closes the pipe and reaps the spooler; its wait status, or 0 when already reaped.
-    int finish() noexcept {
-        fd_.reset();
-        if (child_ > 0) {
-            int status = 0;
-            pid_t reaped;
-            do {
-                reaped = ::waitpid(child_, &status, 0);
-            } while (reaped < 0 && errno == EINTR);
-            child_ = -1;
-            waitStatus_ = reaped < 0 ? -1 : status;
+    void closePipe() noexcept { fd_.reset(); }
+
+    // Reaps the spooler if it has ended; true when it is gone.
+    bool reaped() noexcept {
+        if (child_ <= 0) return true;
+        int status = 0;
+        const pid_t result = ::waitpid(child_, &status, WNOHANG);
+        if (result == 0 || (result < 0 && errno == EINTR)) return false;
+        child_ = -1;
+        waitStatus_ = result < 0 ? -1 : status;
+        return true;
+    }
+
+    // Closes the pipe and waits for the spooler to end; its wait status, or 0 when already
+    // reaped. A termination signal stops the spooler and ends the wait (TerminationRequested).
+    int finish() {
+        closePipe();
+        int pause = 1;
+        while (!reaped()) {
+            if (pendingTerminationSignal() != 0) {
+                stop();
+                throwIfTerminationRequested();
+            }
+            ::poll(nullptr, 0, pause);
+            pause = std::min(pause * 2, 50);
         }
         return waitStatus_;
+    }
+
+    // Ends the spooler before it sees the end of its input: SIGTERM, and SIGKILL when it is
+    // still there after a short grace.
+    void stop() noexcept {
+        if (child_ <= 0) {
+            closePipe();
+            return;
+        }
+        // Told to stop before its input ends, so that it never takes a partial job for whole.
+        ::kill(child_, SIGTERM);
+        closePipe();
+        const auto deadline = std::chrono::steady_clock::now() + kSpoolerStopGrace;
+        while (!reaped() && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 5);
+        if (child_ <= 0) return;
+        ::kill(child_, SIGKILL);
+        int status = 0;
+        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+        waitStatus_ = status;
     }
 
     static bool exitedCleanly(int status) {
@@ -269,21 +309,79 @@ bool namesDataFile(const std::string& destination, const DataFile& dataFile) {
     return fs::equivalent(directory, dataDirectory, ignored);
 }
 
-std::unique_ptr<ReportSink> openFile(const std::string& destination, const DataFile& dataFile) {
+// The destination's code page 437 text as a path in the locale's character set.
+std::string localPath(std::string_view destination) {
+    std::string path;
+    std::mbstate_t state{};
+    char character[MB_LEN_MAX];
+    for (const char byte : destination) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        if (code < 0x80) {
+            path.push_back(byte);
+            continue;
+        }
+        const std::size_t length =
+            std::wcrtomb(character, static_cast<wchar_t>(cp437::toUnicode(code)), &state);
+        if (length == static_cast<std::size_t>(-1)) {
+            // A letter the locale's character set does not have: no such path can be made.
+            throw ReportOutputError(destinationMessage(
+                "Cannot open report destination ", destination, ": " + systemError(EILSEQ) + "."));
+        }
+        path.append(character, length);
+    }
+    return path;
+}
+
+// A destination that a report can be written to without reaching the screen or waiting for
+// a reader: a regular file, a printer (parallel or USB) or one of the memory devices that
+// take writes (null, zero, full). Terminals, FIFOs, sockets and other devices are not.
+bool acceptedDestination(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return true;
+    if (!S_ISCHR(status.st_mode)) return false;
+    const unsigned int major = major(status.st_rdev);
+    const unsigned int minor = minor(status.st_rdev);
+    constexpr unsigned int kMemoryDevices = 1, kParallelPrinters = 6, kUsbPrinters = 180;
+    if (major == kMemoryDevices) return minor == 3 || minor == 5 || minor == 7;
+    return major == kParallelPrinters || (major == kUsbPrinters && minor < 16);
+}
+
+ReportOutputError refusal(std::string_view destination) {
+    return ReportOutputError(destinationMessage("Report destination ", destination,
+                                                " is not a file or printer; refused."));
+}
+
+std::unique_ptr<ReportSink> openFile(const std::string& destination, const DataFile& dataFile,
+                                     DestinationText text) {
     if (destination.find('\0') != std::string::npos) {
         throw ReportOutputError(destinationMessage("Cannot open report destination ", destination,
                                                    ": " + systemError(EINVAL) + "."));
     }
+    const std::string path = text == DestinationText::Cp437 ? localPath(destination) : destination;
     // Checked before the open: O_TRUNC would already have emptied the data file.
-    if (namesDataFile(destination, dataFile)) {
+    if (namesDataFile(path, dataFile)) {
         throw ReportOutputError(
             destinationMessage("Report destination ", destination, " is the data file; refused."));
     }
-    UniqueFd fd(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // What is there already is looked at first, so that a FIFO without a reader gets the
+    // refusal rather than the open's complaint; directories are left to the open.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) &&
+        !acceptedDestination(existing)) {
+        throw refusal(destination);
+    }
+    // Never waited on: opened without blocking and checked again (the name may have changed
+    // meanwhile), then set back to blocking writes.
+    UniqueFd fd(::open(path.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
     if (!fd.valid()) {
         throw ReportOutputError(destinationMessage("Cannot open report destination ", destination,
                                                    ": " + systemError(errno) + "."));
     }
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || !acceptedDestination(opened) || ::isatty(fd.get())) {
+        throw refusal(destination);
+    }
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<FileSink>(std::move(fd), destination);
 }
 
@@ -305,7 +403,7 @@ DestinationKind destinationKind(std::string_view destination) {
 }
 
 std::unique_ptr<ReportSink> openReportDestination(std::string_view destination,
-                                                  const DataFile& dataFile) {
+                                                  const DataFile& dataFile, DestinationText text) {
     const std::string name(withoutTrailingBlanks(destination));
     switch (destinationKind(name)) {
         case DestinationKind::Discard:
@@ -321,18 +419,23 @@ std::unique_ptr<ReportSink> openReportDestination(std::string_view destination,
         case DestinationKind::File:
             break;
     }
-    return openFile(name, dataFile);
+    return openFile(name, dataFile, text);
 }
 
 std::string destinationMessage(std::string_view before, std::string_view destination,
                                std::string_view after) {
     const std::size_t fixed = before.size() + after.size();
+    std::string_view cutMark;
     if (fixed + destination.size() > kMessageWidth) {
-        destination = destination.substr(0, fixed < kMessageWidth ? kMessageWidth - fixed : 0);
+        // Marked, so that the part shown is not taken for another path.
+        cutMark = kCutMark;
+        const std::size_t room =
+            fixed + cutMark.size() < kMessageWidth ? kMessageWidth - fixed - cutMark.size() : 0;
+        destination = destination.substr(0, room);
     }
     std::string message;
-    message.reserve(fixed + destination.size());
-    message.append(before).append(destination).append(after);
+    message.reserve(fixed + destination.size() + cutMark.size());
+    message.append(before).append(destination).append(cutMark).append(after);
     if (message.size() > kMessageWidth) message.resize(kMessageWidth);
     return message;
 }

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "screen/cp437.h"
 #include "screen/terminal_attributes.h"
@@ -27,7 +29,11 @@ constexpr int kKeyWaitMilliseconds = 200;  // how often a wait for a key looks a
 constexpr int kEscapeDelayMilliseconds = 25;
 constexpr std::uint8_t kBlankDisplayAttribute = 0x07;
 constexpr std::string_view kTooSmallNotice = "Please make the window at least 80 x 25.";
-constexpr std::array<int, 3> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT};
+// The signals whose default action ends the process and that come from outside (kill, the
+// terminal, timers); SIGPIPE is ignored for the whole run, SIGXFSZ while writing.
+constexpr std::array<int, 13> kTerminationSignals = {
+    SIGTERM,   SIGHUP,  SIGINT, SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT, SIGXCPU};
 // xterm's Ctrl-End sequences, for terminal entries that do not list the key.
 constexpr std::array<const char*, 2> kCtrlEndSequences = {"\033[1;5F", "\033[4;5~"};
 
@@ -62,6 +68,11 @@ bool environmentSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+std::string terminalType() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr ? term : "";
+}
+
 // The glyphs are sent as UTF-8: a locale of another character set is widened to C.UTF-8 for
 // the character type only.
 void setCharacterLocale() {
@@ -70,6 +81,14 @@ void setCharacterLocale() {
 }
 
 }  // namespace
+
+int pendingTerminationSignal() {
+    return pendingSignal;
+}
+
+void throwIfTerminationRequested() {
+    if (const int signal = pendingSignal; signal != 0) throw TerminationRequested{signal};
+}
 
 // Everything the back end keeps besides the cells.
 struct TerminalState {
@@ -103,7 +122,7 @@ struct TerminalState {
     // Outside the 80 x 25 cells the window stays in the colours of a blank PC display.
     short outsidePair = 0;
 
-    std::array<struct sigaction, kTerminationSignals.size()> previousActions{};
+    std::vector<std::pair<int, struct sigaction>> previousActions;
     bool handlersInstalled = false;
 };
 
@@ -119,17 +138,26 @@ void installSignalHandlers(State& state) {
     action.sa_handler = noteTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a wait for a key wakes up
-    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
-        sigaction(kTerminationSignals[i], &action, &state.previousActions[i]);
+    std::vector<int> signals(kTerminationSignals.begin(), kTerminationSignals.end());
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+    for (const int signal : signals) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
+            continue;  // a signal ignored by whoever started the program stays ignored
+        }
+        if (sigaction(signal, &action, &previous) == 0) {
+            state.previousActions.emplace_back(signal, previous);
+        }
     }
     state.handlersInstalled = true;
 }
 
 void restoreSignalHandlers(State& state) {
     if (!state.handlersInstalled) return;
-    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
-        sigaction(kTerminationSignals[i], &state.previousActions[i], nullptr);
+    for (const auto& [signal, previous] : state.previousActions) {
+        sigaction(signal, &previous, nullptr);
     }
+    state.previousActions.clear();
     state.handlersInstalled = false;
 }
 
@@ -143,7 +171,7 @@ void releaseScreen(State& state) {
 }
 
 void throwIfSignalled() {
-    if (const int signal = pendingSignal; signal != 0) throw TerminationRequested{signal};
+    throwIfTerminationRequested();
 }
 
 short colourPair(State& state, int foreground, int background) {
@@ -284,14 +312,22 @@ std::optional<CursesInput> readInput(int timeoutMilliseconds) {
 
 TerminalDisplay::TerminalDisplay() : state_(std::make_unique<State>()) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        throw std::runtime_error("bsktball needs a terminal: its input and output must be one");
+        throw std::runtime_error("standard input and output must be a terminal");
     }
     setCharacterLocale();
     state_->screen = newterm(nullptr, stdout, stdin);
     if (state_->screen == nullptr) {
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal type \"") +
-                                 (term != nullptr ? term : "") + "\"");
+        throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
+    }
+    // Without cursor addressing the screens cannot be drawn in place.
+    char* const cursorAddress = tigetstr(const_cast<char*>("cup"));
+    if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1) ||
+        *cursorAddress == '\0') {
+        endwin();
+        delscreen(state_->screen);
+        state_->screen = nullptr;
+        throw std::runtime_error("the terminal type \"" + terminalType() +
+                                 "\" cannot move the cursor; a full-screen terminal is needed");
     }
     // The curses screen exists from here on; a failure while it is set up releases it again
     // (the destructor does not run for a constructor that throws).

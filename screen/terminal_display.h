@@ -28,10 +28,16 @@ class TerminalDisplay : public CellDisplay {
     std::unique_ptr<State> state_;
 };
 
-// Set by the signal handlers (SIGTERM, SIGHUP, SIGINT): readKeyCode then throws this, so that
-// the program unwinds to main and restores the terminal.
+// Set by the signal handlers (every signal from outside whose default ends the process):
+// readKeyCode, and every other wait, then throws this, so that the program unwinds to main,
+// releases the data file and restores the terminal.
 struct TerminationRequested {
     int signal;
 };
+
+// The termination signal received and not yet acted on, or 0.
+int pendingTerminationSignal();
+// Throws TerminationRequested when a termination signal has been received.
+void throwIfTerminationRequested();
 
 }  // namespace bsk

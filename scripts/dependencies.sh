@@ -9,7 +9,9 @@ bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-
     mandoc dpkg-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     python3 python3-pil fonts-dejavu-core
     # the layout check of continuous integration
-    clang-format)
+    clang-format
+    # the end-to-end tests' injected control-record write failure
+    strace)
 
 bsktball_install_missing() {
     if ! command -v dpkg-query >/dev/null 2>&1; then

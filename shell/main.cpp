@@ -1,6 +1,7 @@
 // bsktball: season statistics of basketball players. Without arguments the full-screen
 // terminal program; with arguments the command line, which does one job and ends.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -48,6 +49,9 @@ int runProgram(bsk::TerminalDisplay& display) {
 int main(int argc, char** argv) {
     bsk::ignoreFileSizeLimitSignal();
     if (argc > 1) return bsk::runCommandLine(argc, argv);
+    // The full-screen program: a reader that goes away is a write error with its message, never
+    // the end of the run (the command line sets the same for itself).
+    std::signal(SIGPIPE, SIG_IGN);
     // Only the character type follows the user's locale (the terminal display sets it): number
     // texts, dates and report bytes must not change with LC_NUMERIC or LC_TIME.
     try {

@@ -27,16 +27,30 @@ FileErrorExit fileErrorOf(Action action) {
     return {};
 }
 
-TEST(OpenOrCreate, ANewFileHoldsOnlyTheControlRecord) {
-    TestEnv env;
-    env.comm.openOrCreate();
-
+std::vector<std::uint8_t> newControlRecord() {
     std::vector<std::uint8_t> expected(kRecordSize, 0);
     const std::string title = "CONTROL RECORD";
     expected[0] = static_cast<std::uint8_t>(title.size());
     std::copy(title.begin(), title.end(), expected.begin() + 1);
     expected[148] = 2;
-    EXPECT_EQ(test::fileBytes(env.dataPath()), expected);
+    return expected;
+}
+
+std::vector<std::string> entriesOf(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(OpenOrCreate, ANewFileHoldsOnlyTheControlRecord) {
+    TestEnv env;
+    env.comm.openOrCreate();
+
+    EXPECT_EQ(test::fileBytes(env.dataPath()), newControlRecord());
+    EXPECT_EQ(entriesOf(env.dir.path()), std::vector<std::string>{kDataFileName});
 
     EXPECT_EQ(env.row(12), test::composedRow({{29, "Creating BSKTBALL.DAT"}}));
     EXPECT_EQ(env.display.attributeAt(12, 29 + 21), 0x70);  // the bar is 22 cells wide
@@ -57,6 +71,20 @@ TEST(OpenOrCreate, AnExistingFileIsLeftUntouched) {
     EXPECT_EQ(test::fileBytes(env.dataPath()), before);
     EXPECT_EQ(fs::last_write_time(env.dataPath()), oldTime);
     EXPECT_EQ(env.row(12).find("Creating"), std::string::npos);
+}
+
+// An empty file (left by a creation that failed) is set up like a missing one, under its name.
+TEST(OpenOrCreate, AnEmptyFileIsSetUpLikeAMissingOne) {
+    for (const char* name : {kDataFileName, "bsktball.dat"}) {
+        SCOPED_TRACE(name);
+        TestEnv env;
+        test::writeFileBytes(env.dir / name, {});
+        env.comm.openOrCreate();
+        EXPECT_EQ(env.row(12), test::composedRow({{29, "Creating BSKTBALL.DAT"}}));
+        EXPECT_EQ(env.comm.GETMAX(), 2);
+        EXPECT_EQ(test::fileBytes(env.dir / name), newControlRecord());
+        EXPECT_EQ(entriesOf(env.dir.path()), std::vector<std::string>{name});
+    }
 }
 
 TEST(Bumpmax, RewritesRecordOneAsReadWithNextRecordOneHigher) {
@@ -105,7 +133,6 @@ TEST(Getmax, AFileThatCannotBeOpenedEndsOnFileNotOpen) {
 // written over record 1: GETMAX and BUMPMAX end on Illegal Block and write nothing.
 TEST(Getmax, ADamagedControlRecordEndsOnIllegalBlock) {
     const std::vector<std::vector<std::uint8_t>> damagedFiles = {
-        {},                                 // empty file
         std::vector<std::uint8_t>(100, 0),  // only part of a record
         [] {  // NextRecord 1 would put the next player on the control record
             auto bytes = std::vector<std::uint8_t>(kRecordSize, 0);

@@ -273,16 +273,97 @@ TEST_F(DataFileTest, ReadOnlyFileAndDirectoryAreWriteProtected) {
     EXPECT_EQ(file.status(), file_status::WriteProtected);
 }
 
-TEST_F(DataFileTest, CreateMakesAnEmptyLockedFile) {
+TEST_F(DataFileTest, CreateMakesAWholeLockedFileOfTheBuffer) {
     DataFile file(dir.path());
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "FIRST");
+    const RecordBuffer written = file.buffer();
     file.create();
     ASSERT_EQ(file.status(), 0);
-    EXPECT_EQ(fs::file_size(dataPath()), 0u);
+    EXPECT_EQ(test::fileBytes(dataPath()),
+              std::vector<std::uint8_t>(written.begin(), written.end()));
     EXPECT_EQ(fs::status(dataPath()).permissions() & fs::perms::owner_write,
               fs::perms::owner_write);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     DataFile other(dir.path());
     other.open();
     EXPECT_EQ(other.status(), file_status::AlreadyOpen);
+    // The next write goes to record 1 again: the position is at the start.
+    file.read();
+    EXPECT_EQ(lastName(file), "FIRST");
+}
+
+TEST_F(DataFileTest, CreateBesideAFileOfTheNameChangesNothing) {
+    writePlayers({"ALPHA"});
+    const auto before = test::fileBytes(dataPath());
+    DataFile file(dir.path());
+    file.create();
+    EXPECT_EQ(file.status(), 11);  // Duplicate Directory Entry
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(test::fileBytes(dataPath()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Before a write sequence the open file must still be the one found by name.
+TEST_F(DataFileTest, AWriteSequenceOnAReplacedOrDeletedFileFailsBeforeWriting) {
+    const struct {
+        const char* name;
+        void (*change)(const fs::path& data);
+    } cases[] = {
+        {"replaced",
+         [](const fs::path& data) {
+             fs::copy_file(data, data.string() + ".copy");
+             fs::rename(data.string() + ".copy", data);
+         }},
+        {"renamed", [](const fs::path& data) { fs::rename(data, data.string() + ".old"); }},
+        {"deleted", [](const fs::path& data) { fs::remove(data); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        writePlayers({"ALPHA"});
+        DataFile file(dir.path());
+        file.open();
+        file.beginWriteSequence("STEP");  // unchanged so far
+        EXPECT_EQ(file.status(), 0);
+        c.change(dataPath());
+        try {
+            file.beginWriteSequence("STEP");
+            ADD_FAILURE() << "no failure";
+        } catch (const DataFileError& failure) {
+            EXPECT_EQ(failure.status, file_status::FileLost);
+            EXPECT_EQ(failure.step, "STEP");
+        }
+        file.close();
+        for (const fs::path& path : {dataPath(), fs::path(dataPath().string() + ".old")}) {
+            if (fs::exists(path)) {
+                EXPECT_EQ(fs::file_size(path), 2u * kRecordSize) << path;
+            }
+        }
+    }
+}
+
+TEST_F(DataFileTest, TakeBackSequenceCutsOffWhatTheSequenceAdded) {
+    writePlayers({"ALPHA"});
+    DataFile file(dir.path());
+    file.open();
+    file.beginWriteSequence("BSKTADD");
+    file.seek(3);
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "ORPHAN");
+    file.write();
+    ASSERT_EQ(fs::file_size(dataPath()), 3u * kRecordSize);
+    file.setStatus(file_status::IllegalRequest);  // a later step failed
+    file.takeBackSequence();
+    EXPECT_EQ(file.status(), file_status::IllegalRequest);
+    EXPECT_EQ(fs::file_size(dataPath()), 2u * kRecordSize);
+
+    // An update within the file leaves the length as it is.
+    file.setStatus(0);
+    file.beginWriteSequence("BSKTUPD1");
+    file.seek(2);
+    file.write();
+    file.takeBackSequence();
+    EXPECT_EQ(fs::file_size(dataPath()), 2u * kRecordSize);
 }
 
 TEST_F(DataFileTest, WriteStoresTheBufferAtThePositionAndMovesOn) {

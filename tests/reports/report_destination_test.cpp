@@ -1,9 +1,15 @@
 #include "reports/report_destination.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -97,7 +103,11 @@ TEST(DestinationMessageTest, FitsTheMessageLine) {
     const std::string before = "Cannot open report destination ";
     const std::string after = ": No such file or directory.";
     const std::string cut = destinationMessage(before, std::string(20, 'd'), after);
-    EXPECT_EQ(cut, before + std::string(75 - before.size() - after.size(), 'd') + after);
+    EXPECT_EQ(cut,
+              before + std::string(75 - before.size() - after.size() - 3, 'd') + "..." + after);
+    // Exactly as long as the line: not cut.
+    const std::string full = destinationMessage(before, std::string(16, 'd'), after);
+    EXPECT_EQ(full, before + std::string(16, 'd') + after);
     EXPECT_EQ(destinationMessage(std::string(80, 'b'), "D", "").size(), 75u);
 }
 
@@ -198,12 +208,15 @@ TEST_F(DestinationTest, SpoolerThatCannotStart) {
 }
 
 TEST_F(DestinationTest, SpoolerThatStopsReadingDoesNotEndTheProgram) {
+    // As for the whole run of the program: a closed pipe is a write error.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
     const fs::path script = bin / "lp";
     std::ofstream(script) << "#!/bin/sh\nexit 2\n";
     fs::permissions(script, fs::perms::owner_all);
     // Far more than a pipe holds, so the writes meet the closed pipe.
     EXPECT_EQ(failure("LPT1", std::string(4 << 20, 'x')),
               "Print spooler lp failed with status 2 for LPT1.");
+    std::signal(SIGPIPE, previous);
 }
 
 TEST_F(DestinationTest, MissingSpooler) {
@@ -227,6 +240,42 @@ TEST_F(DestinationTest, FileFailuresNameTheDestination) {
         EXPECT_LE(c.message.size(), 75u);
     }
     EXPECT_FALSE(fs::exists(env.dir / "nodir"));
+}
+
+// Never waited on and never the screen: a FIFO (with or without a reader), a socket and a
+// terminal are refused; the memory devices that take writes are not.
+TEST_F(DestinationTest, WhatIsNotAFileOrPrinterIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((env.dir / "fifo").c_str(), 0600), 0);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (env.dir / "sock").string();
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::vector<std::string> refused = {"fifo", "sock"};
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    refused.push_back(::ptsname(terminal));
+    for (const std::string& name : refused) {
+        EXPECT_EQ(failure(name),
+                  "Report destination " + name + " is not a file or printer; refused.");
+    }
+    ::close(terminal);
+    ::close(socketFd);
+    for (const char* name : {"/dev/null", "/dev/zero"}) {
+        EXPECT_EQ(failure(name), "no failure") << name;
+    }
+}
+
+// The typed code page 437 letters become the path's letters in the locale's character set.
+TEST_F(DestinationTest, APathIsConvertedToTheLocaleCharacterSet) {
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    print("caf\x82_\x81.txt", "report\r\n");
+    std::setlocale(LC_CTYPE, previous.c_str());
+    EXPECT_EQ(fileText(env.dir / "caf\u00E9_\u00FC.txt"), "report\r\n");
 }
 
 TEST_F(DestinationTest, DataFileByAnyNameIsRefused) {
