@@ -326,8 +326,8 @@ TerminalDisplay::TerminalDisplay() : state_(std::make_unique<State>()) {
         endwin();
         delscreen(state_->screen);
         state_->screen = nullptr;
-        throw std::runtime_error("the terminal type \"" + terminalType() +
-                                 "\" cannot move the cursor; a full-screen terminal is needed");
+        throw std::runtime_error("terminal type \"" + terminalType() +
+                                 "\" has no cursor addressing");
     }
     // The curses screen exists from here on; a failure while it is set up releases it again
     // (the destructor does not run for a constructor that throws).

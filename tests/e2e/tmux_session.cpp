@@ -312,6 +312,35 @@ CursorCell TmuxSession::cursor() const {
     return cell;
 }
 
+std::string TmuxSession::paneFormat(std::string_view format) const {
+    std::string text =
+        tmuxChecked({"display-message", "-p", "-t", kSessionName, std::string(format)}).output;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+std::string TmuxSession::terminalModes() const {
+    const CommandResult modes = runCommand({"stty", "-a", "-F", paneFormat("#{pane_tty}")});
+    if (modes.status != 0) throw std::runtime_error("stty failed: " + modes.output);
+    return modes.output;
+}
+
+std::string TmuxSession::terminalLeftWrong() const {
+    std::string wrong;
+    std::string modes = " " + terminalModes() + " ";
+    for (char& character : modes) {
+        if (character == '\n' || character == ';') character = ' ';
+    }
+    for (const char* mode : {"echo", "icanon", "isig", "icrnl", "opost"}) {
+        if (modes.find(std::string(" ") + mode + " ") == std::string::npos) {
+            wrong += std::string("-") + mode + " ";
+        }
+    }
+    if (paneFormat("#{alternate_on}") != "0") wrong += "alternate screen on ";
+    if (paneFormat("#{cursor_flag}") != "1") wrong += "cursor hidden ";
+    return wrong;
+}
+
 bool TmuxSession::waitFor(const std::function<bool(const std::vector<std::string>&)>& condition,
                           std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

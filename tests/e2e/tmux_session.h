@@ -82,6 +82,14 @@ class TmuxSession {
     CursorCell cursor() const;
     TerminalSize paneSize() const;
 
+    // A tmux format of the pane, such as "#{alternate_on}", "#{cursor_flag}" or "#{pane_title}".
+    std::string paneFormat(std::string_view format) const;
+    // The modes of the pane's terminal as `stty -a` lists them.
+    std::string terminalModes() const;
+    // After the program has ended: the terminal is as a shell expects it (echo and line
+    // editing on, the alternate screen left, the cursor shown); empty, or what is wrong.
+    std::string terminalLeftWrong() const;
+
     // Polls the pane until the condition holds; false when the timeout passes first.
     bool waitFor(const std::function<bool(const std::vector<std::string>&)>& condition,
                  std::chrono::milliseconds timeout = kWaitTimeout) const;
