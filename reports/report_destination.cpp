@@ -195,7 +195,10 @@ class SpoolerSink : public ReportSink {
         sigaddset(&signals, SIGPIPE);
         sigaddset(&signals, SIGXFSZ);
         posix_spawnattr_setsigdefault(&attributes, &signals);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        // A process group of its own, so that stopping it stops what it started too.
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(
+            &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
         std::vector<std::string> arguments{spooler_.name};
         if (spooler_.name == "lp") arguments.emplace_back("-s");  // no "request id is" line
@@ -244,25 +247,33 @@ class SpoolerSink : public ReportSink {
         return waitStatus_;
     }
 
-    // Ends the spooler before it sees the end of its input: SIGTERM, and SIGKILL when it is
-    // still there after a short grace.
+    // Ends the spooler and its process group before it sees the end of its input: SIGTERM,
+    // and SIGKILL for whatever is still there after a short grace. The spooler is reaped
+    // last, so that its group id cannot be taken by another process meanwhile.
     void stop() noexcept {
         if (child_ <= 0) {
             closePipe();
             return;
         }
         // Told to stop before its input ends, so that it never takes a partial job for whole.
-        ::kill(child_, SIGTERM);
+        ::kill(-child_, SIGTERM);
         closePipe();
         const auto deadline = std::chrono::steady_clock::now() + kSpoolerStopGrace;
-        while (!reaped() && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 5);
-        if (child_ <= 0) return;
-        ::kill(child_, SIGKILL);
+        while (!ended() && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 5);
+        ::kill(-child_, SIGKILL);
         int status = 0;
         while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
         }
         child_ = -1;
         waitStatus_ = status;
+    }
+
+    // True when the spooler has ended (it is left to be reaped).
+    bool ended() const noexcept {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) !=
+                   0 ||
+               info.si_pid != 0;
     }
 
     static bool exitedCleanly(int status) {
