@@ -274,8 +274,14 @@ TEST_F(DestinationTest, APathIsConvertedToTheLocaleCharacterSet) {
     const std::string previous = std::setlocale(LC_CTYPE, nullptr);
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
     print("caf\x82_\x81.txt", "report\r\n");
+    // A destination given in the locale's character set (the command line's) is the path.
+    std::unique_ptr<ReportSink> sink =
+        openReportDestination("na\u00EFve.txt", env.comm.file(), DestinationText::Local);
+    sink->write("given\r\n");
+    sink->close();
     std::setlocale(LC_CTYPE, previous.c_str());
     EXPECT_EQ(fileText(env.dir / "caf\u00E9_\u00FC.txt"), "report\r\n");
+    EXPECT_EQ(fileText(env.dir / "na\u00EFve.txt"), "given\r\n");
 }
 
 TEST_F(DestinationTest, DataFileByAnyNameIsRefused) {
