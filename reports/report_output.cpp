@@ -1,5 +1,8 @@
 #include "reports/report_output.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "common/clock.h"
 #include "common/team_selection.h"
 #include "common/text_format.h"
@@ -31,40 +34,65 @@ static_assert(kCredit.size() == 41);
 void ReportFile::open(std::string_view destination, const DataFile& dataFile) {
     discard();
     sink_ = openReportDestination(destination, dataFile);
-    pending_.reserve(kChunkSize + 256);
+    pending_.resize(kChunkSize);
 }
 
 void ReportFile::open(std::unique_ptr<ReportSink> sink) {
     discard();
     sink_ = std::move(sink);
-    pending_.reserve(kChunkSize + 256);
+    pending_.resize(kChunkSize);
+}
+
+void ReportFile::append(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const std::size_t piece = std::min(size, pending_.size() - used_);
+        char* to = pending_.data() + used_;
+        for (std::size_t index = 0; index < piece; ++index) to[index] = bytes[index];
+        used_ += piece;
+        bytes += piece;
+        size -= piece;
+        if (used_ == pending_.size()) flush();
+    }
+}
+
+void ReportFile::appendBlanks(std::size_t count) {
+    while (count > 0) {
+        const std::size_t piece = std::min(count, pending_.size() - used_);
+        std::fill_n(pending_.begin() + static_cast<std::ptrdiff_t>(used_), piece, ' ');
+        used_ += piece;
+        count -= piece;
+        if (used_ == pending_.size()) flush();
+    }
 }
 
 void ReportFile::write(std::string_view text) {
     if (!sink_) return;
-    pending_.append(text);
+    append(text.data(), text.size());
     if (!text.empty()) lineOpen_ = true;
-    if (pending_.size() >= kChunkSize) flush();
 }
 
 void ReportFile::writeNumber(long value, int width) {
     if (!sink_) return;
-    appendWholeNumber(pending_, value, width);
+    char digits[24];
+    const auto length =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    if (width > 0 && length < static_cast<std::size_t>(width)) {
+        appendBlanks(static_cast<std::size_t>(width) - length);
+    }
+    append(digits, length);
     lineOpen_ = true;
-    if (pending_.size() >= kChunkSize) flush();
 }
 
 void ReportFile::write(char character) {
     if (!sink_) return;
-    pending_.push_back(character);
+    append(&character, 1);
     lineOpen_ = true;
-    if (pending_.size() >= kChunkSize) flush();
 }
 
 void ReportFile::writeInWidth(std::string_view text, int width) {
     if (!sink_ || width <= 0) return;
     const auto fieldWidth = static_cast<std::size_t>(width);
-    if (text.size() < fieldWidth) pending_.append(fieldWidth - text.size(), ' ');
+    if (text.size() < fieldWidth) appendBlanks(fieldWidth - text.size());
     write(text.substr(0, fieldWidth));
     lineOpen_ = true;
 }
@@ -80,9 +108,10 @@ void ReportFile::formFeed() {
 }
 
 void ReportFile::flush() {
-    if (!sink_ || pending_.empty()) return;
-    sink_->write(pending_);
-    pending_.clear();
+    if (!sink_ || used_ == 0) return;
+    const std::size_t size = used_;
+    used_ = 0;
+    sink_->write(std::string_view(pending_.data(), size));
 }
 
 void ReportFile::close() {
@@ -99,7 +128,7 @@ void ReportFile::close() {
 }
 
 void ReportFile::discard() noexcept {
-    pending_.clear();
+    used_ = 0;
     sink_.reset();  // the sink releases what it holds without reporting
     lineOpen_ = false;
 }

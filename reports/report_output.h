@@ -54,9 +54,14 @@ class ReportFile {
     bool isOpen() const { return sink_ != nullptr; }
 
   private:
+    // Appends bytes to the pending chunk (a loop, not a library call: most pieces of a report
+    // line are a few bytes) and hands a full chunk to the sink.
+    void append(const char* bytes, std::size_t size);
+    void appendBlanks(std::size_t count);
     void flush();
     std::unique_ptr<ReportSink> sink_;
-    std::string pending_;
+    std::string pending_;  // its whole size is the buffer; used_ bytes are pending
+    std::size_t used_ = 0;
     bool lineOpen_ = false;
 };
 

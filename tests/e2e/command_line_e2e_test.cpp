@@ -384,7 +384,7 @@ bool lockedByAnother(const fs::path& file) {
 
 TEST_F(CommandLineEndToEnd, TwoReadingJobsAtOnce) {
     std::vector<test::PlayerData> many;
-    for (int index = 0; index < 2000; ++index) many.push_back(fixturePlayers()[index % 3]);
+    for (std::size_t index = 0; index < 2000; ++index) many.push_back(fixturePlayers()[index % 3]);
     test::writeDataFile(dataFile(), many);
     // The first export fills the pipe that nobody reads yet and waits, holding its lock.
     StartedProgram first({{"export"}, dir.path(), {}});
