@@ -1,0 +1,225 @@
+#include "exports/season_page.h"
+
+#include <array>
+#include <charconv>
+#include <span>
+#include <string_view>
+
+#include "exports/html_text.h"
+#include "exports/season_charts.h"
+#include "exports/season_page_assets.h"
+
+namespace bsk {
+
+namespace {
+
+using Column = ExportColumn;
+
+struct ColumnHead {
+    std::string_view label;
+    std::string_view meaning;  // the head's title
+};
+
+// Indexed by ExportColumn.
+constexpr std::array<ColumnHead, kExportColumns.size()> kHeads{{
+    {"ID", "player ID"},
+    {"Last name", "last name"},
+    {"First name", "first name"},
+    {"Team", "team"},
+    {"G", "games played"},
+    {"FTM", "free throws made"},
+    {"FTA", "free throws attempted"},
+    {"FT%", "free throws made per attempt"},
+    {"2PM", "two-point field goals made"},
+    {"2PA", "two-point field goals attempted"},
+    {"2P%", "two-point field goals made per attempt"},
+    {"3PM", "three-point field goals made"},
+    {"3PA", "three-point field goals attempted"},
+    {"3P%", "three-point field goals made per attempt"},
+    {"FGM", "field goals made (two and three points)"},
+    {"FGA", "field goals attempted (two and three points)"},
+    {"FG%", "field goals made per attempt"},
+    {"eFG%", "effective field-goal percentage: (FGM + 0.5 3PM) / FGA"},
+    {"TS%", "true shooting percentage: PTS / (2 (FGA + 0.44 FTA))"},
+    {"OREB", "offensive rebounds"},
+    {"DREB", "defensive rebounds"},
+    {"REB", "rebounds"},
+    {"AST", "assists"},
+    {"STL", "steals"},
+    {"BLK", "blocks"},
+    {"PF", "personal fouls"},
+    {"TOV", "turnovers"},
+    {"AST/TOV", "assists per turnover"},
+    {"PTS", "points"},
+    {"PPG", "points per game"},
+    {"RPG", "rebounds per game"},
+    {"APG", "assists per game"},
+    {"Comments", "comments"},
+}};
+
+// The columns that name the player, at the start of every table.
+constexpr std::array kPlayerColumns{Column::Id, Column::LastName, Column::FirstName, Column::Team};
+constexpr std::array kOffensiveColumns{
+    Column::Games,  Column::Ftm,    Column::Fta,   Column::FtPct,  Column::Fg2m, Column::Fg2a,
+    Column::Fg2Pct, Column::Fg3m,   Column::Fg3a,  Column::Fg3Pct, Column::Fgm,  Column::Fga,
+    Column::FgPct,  Column::EfgPct, Column::TsPct, Column::Oreb,   Column::Ast,
+};
+constexpr std::array kDefensiveColumns{Column::Games, Column::Blk, Column::Stl, Column::Dreb,
+                                       Column::Oreb,  Column::Reb, Column::Rpg};
+constexpr std::array kPersonalColumns{Column::Games,  Column::Pf,  Column::Tov, Column::Ast,
+                                      Column::AstTov, Column::Apg, Column::Reb, Column::Rpg,
+                                      Column::Pts,    Column::Ppg};
+
+struct TableGroup {
+    std::string_view id;
+    std::string_view title;
+    std::span<const Column> columns;  // after the player columns
+};
+
+constexpr std::array<TableGroup, 3> kGroups{{
+    {"offensive", "Offensive statistics", kOffensiveColumns},
+    {"defensive", "Defensive statistics", kDefensiveColumns},
+    {"personal", "Personal statistics", kPersonalColumns},
+}};
+
+constexpr std::string_view kDash = "\u2013";
+constexpr std::array<std::string_view, 12> kMonths{"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+
+bool isNumber(Column column) {
+    return columnInfo(column).kind != ColumnKind::Text;
+}
+
+void appendTwoDigits(std::string& out, int value) {
+    out += static_cast<char>('0' + value / 10 % 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+// <time datetime="2026-12-21">21 December 2026</time>
+void appendDate(std::string& out, const DateTime& date) {
+    const int month = date.month >= 1 && date.month <= 12 ? date.month : 1;
+    out += "<time datetime=\"";
+    out += std::to_string(date.year);
+    out += '-';
+    appendTwoDigits(out, month);
+    out += '-';
+    appendTwoDigits(out, date.day);
+    out += "\">";
+    out += std::to_string(date.day);
+    out += ' ';
+    out += kMonths[static_cast<std::size_t>(month - 1)];
+    out += ' ';
+    out += std::to_string(date.year);
+    out += "</time>";
+}
+
+// The exact value for sorting, in the shortest text that reads back as the same double.
+void appendSortValue(std::string& out, double value) {
+    std::array<char, 32> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
+}
+
+void appendCell(std::string& out, Column column, const PageFigure& figure) {
+    const ColumnInfo& info = columnInfo(column);
+    if (info.kind == ColumnKind::Text) {
+        out += "<td>";
+        appendHtmlEscaped(out, figure.text);
+    } else if (info.kind == ColumnKind::Quotient && !figure.value) {
+        out += "<td class=\"n none\">";
+        out += kDash;
+    } else {
+        out += "<td class=\"n\"";
+        if (info.kind == ColumnKind::Quotient) {
+            out += " data-v=\"";
+            appendSortValue(out, *figure.value);
+            out += '"';
+        }
+        out += '>';
+        appendHtmlEscaped(out, figure.text);
+    }
+    out += "</td>";
+}
+
+void appendHead(std::string& out, Column column) {
+    const ColumnHead& head = kHeads[static_cast<std::size_t>(column)];
+    out += "<th scope=\"col\"";
+    if (isNumber(column)) out += " class=\"n\"";
+    if (column == Column::Id) out += " aria-sort=\"ascending\"";  // the page's own order
+    out += " title=\"";
+    appendHtmlEscaped(out, head.meaning);
+    out += "\">";
+    appendHtmlEscaped(out, head.label);
+    out += "</th>";
+}
+
+void appendTable(std::string& out, const SeasonPage& page, const TableGroup& group) {
+    out += "<section id=\"";
+    out += group.id;
+    out += "\">\n<h2>";
+    out += group.title;
+    out += "</h2>\n<div class=\"scroll\">\n<table class=\"stats\">\n<thead><tr>";
+    for (const Column column : kPlayerColumns) appendHead(out, column);
+    for (const Column column : group.columns) appendHead(out, column);
+    out += "</tr></thead>\n<tbody>\n";
+    for (const PageRow& player : page.players) {
+        out += "<tr>";
+        for (const Column column : kPlayerColumns) {
+            appendCell(out, column, player[static_cast<std::size_t>(column)]);
+        }
+        for (const Column column : group.columns) {
+            appendCell(out, column, player[static_cast<std::size_t>(column)]);
+        }
+        out += "</tr>\n";
+    }
+    out += "</tbody>\n<tfoot><tr><th scope=\"row\" colspan=\"";
+    out += std::to_string(kPlayerColumns.size());
+    out += "\">Totals</th>";
+    for (const Column column : group.columns) {
+        appendCell(out, column, page.totals[static_cast<std::size_t>(column)]);
+    }
+    out += "</tr></tfoot>\n</table>\n</div>\n</section>\n";
+}
+
+}  // namespace
+
+std::string seasonPageHtml(const SeasonPage& page) {
+    const std::string title = page.team ? *page.team : "All players";
+    std::string out;
+    // About 1.5 kB a player for the three tables and the chart.
+    out.reserve(8192 + page.players.size() * 1536);
+    out +=
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n<title>";
+    appendHtmlEscaped(out, title);
+    out += ": season statistics</title>\n<style>";
+    out += kSeasonPageStyle;
+    out += "</style>\n</head>\n<body>\n<header>\n<h1>";
+    appendHtmlEscaped(out, title);
+    out += "</h1>\n<p class=\"subtitle\">Season statistics, ";
+    appendDate(out, page.date);
+    out += " \u00B7 ";
+    out += std::to_string(page.players.size());
+    out += page.players.size() == 1 ? " player" : " players";
+    out += "</p>\n</header>\n<main>\n";
+    if (page.players.empty()) {
+        out += "<p class=\"none\" id=\"no-players\">";
+        out += page.team ? "There are no players in this team." : "There are no players on file.";
+        out += "</p>\n";
+    } else {
+        out += "<section class=\"charts\" id=\"charts\">\n";
+        appendPointsChart(out, page);
+        appendShootingChart(out, page);
+        out += "</section>\n";
+        for (const TableGroup& group : kGroups) appendTable(out, page, group);
+    }
+    out += "</main>\n<script>";
+    out += kSeasonPageScript;
+    out += "</script>\n</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace bsk
