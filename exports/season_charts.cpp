@@ -17,12 +17,14 @@ const PageFigure& figure(const PageRow& row, ExportColumn column) {
     return row[static_cast<std::size_t>(column)];
 }
 
-// A coordinate or length with one decimal.
+// A coordinate or length with one decimal, without it when it is 0.
 void appendLength(std::string& out, double length) {
     std::array<char, 32> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), length,
                                       std::chars_format::fixed, 1);
-    out.append(digits.data(), result.ptr);
+    char* end = result.ptr;
+    if (end - digits.data() >= 2 && end[-1] == '0' && end[-2] == '.') end -= 2;
+    out.append(digits.data(), end);
 }
 
 void appendAttribute(std::string& out, std::string_view name, double length) {
@@ -59,8 +61,8 @@ void appendText(std::string& out, std::string_view cssClass, double x, double y,
     out += "</text>\n";
 }
 
-// A bar from x, its width the share (clamped to 0..1) of full; its title names player and
-// value.
+// A bar from x, its width the share (clamped to 0..1) of full; a title (shown on hovering)
+// unless it is empty.
 void appendBar(std::string& out, std::string_view cssClass, const PageRow& player, double x,
                double y, double share, double full, double height, std::string_view title) {
     out += "<rect class=\"bar ";
@@ -72,6 +74,10 @@ void appendBar(std::string& out, std::string_view cssClass, const PageRow& playe
     appendAttribute(out, "y", y);
     appendAttribute(out, "width", std::clamp(share, 0.0, 1.0) * full);
     appendAttribute(out, "height", height);
+    if (title.empty()) {
+        out += "/>\n";
+        return;
+    }
     out += "><title>";
     appendHtmlEscaped(out, title);
     out += "</title></rect>\n";
@@ -196,8 +202,10 @@ void appendShootingChart(std::string& out, const SeasonPage& page) {
             const PageFigure& share = figure(player, kind.column);
             appendText(out, "kind", 0, barY + 10, kind.label);
             if (share.value) {
+                // The value is written beside the bar, so the bar needs no title (a page of
+                // all players draws thousands of them).
                 appendBar(out, kind.cssClass, player, kScaleStart, barY, *share.value, kScaleLength,
-                          11, label + " " + std::string(kind.label) + ": " + share.text);
+                          11, {});
                 appendText(out, "value",
                            kScaleStart + std::clamp(*share.value, 0.0, 1.0) * kScaleLength + 6,
                            barY + 10, share.text);

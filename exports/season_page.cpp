@@ -127,10 +127,11 @@ void appendCell(std::string& out, Column column, const PageFigure& figure) {
         out += "<td>";
         appendHtmlEscaped(out, figure.text);
     } else if (info.kind == ColumnKind::Quotient && !figure.value) {
-        out += "<td class=\"n none\">";
+        out += "<td class=\"none\">";
         out += kDash;
     } else {
-        out += "<td class=\"n\"";
+        // Numbers are aligned by the style sheet, column by column, to keep the page small.
+        out += "<td";
         if (info.kind == ColumnKind::Quotient) {
             out += " data-v=\"";
             appendSortValue(out, *figure.value);
@@ -192,8 +193,11 @@ std::string seasonPageHtml(const SeasonPage& page) {
     out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        // Nothing may be fetched: the policy refuses every request, and the empty icon keeps
+        // a browser from asking the web host for /favicon.ico.
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-        "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n<title>";
+        "style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\">\n"
+        "<link rel=\"icon\" href=\"data:,\">\n<title>";
     appendHtmlEscaped(out, title);
     out += ": season statistics</title>\n<style>";
     out += kSeasonPageStyle;

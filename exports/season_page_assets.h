@@ -25,7 +25,7 @@ svg .scale { stroke: var(--line); }
 .scroll { overflow-x: auto; border: 1px solid var(--line); border-radius: 4px; }
 table { border-collapse: collapse; width: 100%; font-variant-numeric: tabular-nums; }
 th, td { padding: .3rem .5rem; border-bottom: 1px solid var(--line); white-space: nowrap; text-align: left; }
-.n { text-align: right; }
+th.n, .stats td:first-child, .stats td:nth-child(n+5), .stats tfoot td { text-align: right; }
 thead th { background: var(--head); vertical-align: bottom; }
 th.sortable { cursor: pointer; user-select: none; }
 th.sortable:focus-visible { outline: 2px solid var(--points); outline-offset: -2px; }

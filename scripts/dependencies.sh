@@ -23,7 +23,8 @@ bsktball_install_missing() {
         done
         if ((${#missing_tools[@]})); then
             echo "bsktball: missing ${missing_tools[*]}, and this system has no apt-get;" \
-                "install them (and the ncurses, GoogleTest and nlohmann-json development files, python3 with selenium and PIL) by hand" >&2
+                "install them (and the ncurses, GoogleTest and nlohmann-json development files," \
+                "and python3 with selenium and PIL) by hand" >&2
             return 1
         fi
         return 0

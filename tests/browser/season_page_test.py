@@ -180,9 +180,10 @@ class BrowserCase(unittest.TestCase):
         """The sort keys of a column, top to bottom: numbers (None for a dash) or texts."""
         return self.js("""
             const [table, index] = arguments;
+            const numeric = table.tHead.rows[0].cells[index].classList.contains('n');
             return Array.from(table.tBodies[0].rows, row => {
               const cell = row.cells[index];
-              if (!cell.classList.contains('n')) return cell.textContent;
+              if (!numeric) return cell.textContent;
               if (cell.textContent === '\u2013') return null;
               return parseFloat(cell.dataset.v ?? cell.textContent);
             });""", table, self.column_index(table, label))

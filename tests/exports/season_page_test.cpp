@@ -103,11 +103,10 @@ TEST(SeasonPage, ShowsTheGivenTextsWithExactSortValuesAndADashWhenUndefined) {
     set(row, Column::FtPct, "0.667", 2.0 / 3.0);
     set(row, Column::Fta, "3", 3);
     const std::string html = seasonPageHtml(pageOf({row}));
-    EXPECT_NE(html.find("<td class=\"n\" data-v=\"0.6666666666666666\">0.667</td>"),
-              std::string::npos);
-    EXPECT_NE(html.find("<td class=\"n\">3</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td data-v=\"0.6666666666666666\">0.667</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td>3</td>"), std::string::npos);
     // Undefined: every percentage but FT% of the player, in the tables and the totals.
-    EXPECT_GT(countOf(html, "<td class=\"n none\">\u2013</td>"), 10u);
+    EXPECT_GT(countOf(html, "<td class=\"none\">\u2013</td>"), 10u);
 }
 
 TEST(SeasonPage, TextsFromTheFileNeverBecomeMarkup) {
@@ -128,10 +127,12 @@ TEST(SeasonPage, NothingIsFetched) {
     set(row, Column::Ppg, "5.0", 5);
     set(row, Column::FtPct, "0.500", 0.5);
     const std::string html = seasonPageHtml(pageOf({row}));
-    for (const std::string_view fetching : {"src=", "href=", "url(", "@import", "<link", "<img",
-                                            "<iframe", "fetch(", "XMLHttpRequest"}) {
+    for (const std::string_view fetching :
+         {"src=", "url(", "@import", "<img", "<iframe", "fetch(", "XMLHttpRequest"}) {
         EXPECT_EQ(html.find(fetching), std::string::npos) << fetching;
     }
+    EXPECT_EQ(countOf(html, "href="), 1u);
+    EXPECT_NE(html.find("<link rel=\"icon\" href=\"data:,\">"), std::string::npos);
     EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
 }
 
@@ -169,17 +170,18 @@ TEST(SeasonCharts, BarsFollowTheValues) {
     std::string points;
     appendPointsChart(points, page);
     EXPECT_EQ(countOf(points, "<rect class=\"bar points\""), 10u);
-    EXPECT_NE(points.find("data-id=\"13\" x=\"0.0\" y=\"20.0\" width=\"520.0\""),
-              std::string::npos);
+    EXPECT_NE(points.find("data-id=\"13\" x=\"0\" y=\"20\" width=\"520\""), std::string::npos);
     EXPECT_NE(points.find("<title>P11: 11</title>"), std::string::npos);
     EXPECT_EQ(points.find("data-id=\"3\""), std::string::npos);  // 11th and 12th left out
 
     std::string shooting;
     appendShootingChart(shooting, page);
     EXPECT_EQ(countOf(shooting, "<rect class=\"bar "), 2u);
-    EXPECT_NE(shooting.find("class=\"bar ft\" data-id=\"2\" x=\"40.0\" y=\"44.0\" width=\"240.0\""),
+    EXPECT_NE(shooting.find(
+                  "class=\"bar ft\" data-id=\"2\" x=\"40\" y=\"44\" width=\"240\" height=\"11\"/>"),
               std::string::npos);
-    EXPECT_NE(shooting.find("class=\"bar fg\" data-id=\"2\" x=\"40.0\" y=\"58.0\" width=\"480.0\""),
+    EXPECT_NE(shooting.find(
+                  "class=\"bar fg\" data-id=\"2\" x=\"40\" y=\"58\" width=\"480\" height=\"11\"/>"),
               std::string::npos);
     EXPECT_EQ(countOf(shooting, "<text class=\"value none\""), 12u * 3 - 2);
 }
