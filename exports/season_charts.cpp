@@ -83,6 +83,13 @@ void appendBar(std::string& out, std::string_view cssClass, const PageRow& playe
     out += "</title></rect>\n";
 }
 
+// The characters of a UTF-8 text.
+std::size_t codePoints(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
+}
+
 void appendNoData(std::string& out, std::string_view text) {
     out += "<p class=\"none\">";
     out += text;
@@ -156,13 +163,14 @@ void appendShootingChart(std::string& out, const SeasonPage& page) {
         {ExportColumn::FgPct, "FG%", "fg"},
         {ExportColumn::Fg3Pct, "3P%", "p3"},
     }};
-    constexpr double kLegend = 26;
-    constexpr double kName = 18;
-    constexpr double kBarStep = 14;
-    constexpr double kGap = 10;
-    constexpr double kPlayer = kName + 3 * kBarStep + kGap;
-    constexpr double kScaleStart = 40;
-    constexpr double kScaleLength = 480;  // 1.000
+    // A row per player: the name, then a panel per kind with a bar on a scale from 0 to 1.
+    constexpr double kHeads = 24;
+    constexpr double kRow = 22;
+    constexpr double kNameWidth = 190;
+    constexpr double kFirstPanel = 200;
+    constexpr double kPanel = 135;
+    constexpr double kScaleLength = 85;    // 1.000; the value is written after the bar
+    constexpr std::size_t kNameFits = 24;  // characters in kNameWidth; longer names are narrowed
 
     out +=
         "<figure class=\"chart\" id=\"shooting-chart\">\n"
@@ -172,49 +180,50 @@ void appendShootingChart(std::string& out, const SeasonPage& page) {
         out += "</figure>\n";
         return;
     }
-    const double height = kLegend + kPlayer * static_cast<double>(page.players.size());
+    const double height = kHeads + kRow * static_cast<double>(page.players.size());
     appendSvgStart(out, "FT, FG and 3P percentages of every player", height);
-    double x = kScaleStart;
-    for (const Kind& kind : kKinds) {
-        out += "<rect class=\"key ";
-        out += kind.cssClass;
-        out += '"';
-        appendAttribute(out, "x", x);
-        out += " y=\"4\" width=\"12\" height=\"12\"/>\n";
-        appendText(out, "label", x + 16, 15, kind.label);
-        x += 80;
+    for (std::size_t index = 0; index < kKinds.size(); ++index) {
+        const double panel = kFirstPanel + kPanel * static_cast<double>(index);
+        appendText(out, "head", panel, 14, kKinds[index].label);
+        // The ends of the scale, 0 and 1.000.
+        for (const double end : {panel, panel + kScaleLength}) {
+            out += "<line class=\"scale\"";
+            appendAttribute(out, "x1", end);
+            appendAttribute(out, "x2", end);
+            appendAttribute(out, "y1", kHeads - 4);
+            appendAttribute(out, "y2", height);
+            out += "/>\n";
+        }
     }
-    // The ends of the scale, 0 and 1.000.
-    for (const double end : {kScaleStart, kScaleStart + kScaleLength}) {
-        out += "<line class=\"scale\"";
-        appendAttribute(out, "x1", end);
-        appendAttribute(out, "x2", end);
-        appendAttribute(out, "y1", kLegend);
-        appendAttribute(out, "y2", height);
-        out += "/>\n";
-    }
-    double y = kLegend;
+    double y = kHeads;
     for (const PageRow& player : page.players) {
         const std::string label = playerLabel(player);
-        appendText(out, "label", 0, y + 13, label);
-        double barY = y + kName;
+        out += "<text class=\"label\" x=\"0\"";
+        appendAttribute(out, "y", y + 15);
+        if (codePoints(label) > kNameFits) {
+            appendAttribute(out, "textLength", kNameWidth);
+            out += " lengthAdjust=\"spacingAndGlyphs\"";
+        }
+        out += '>';
+        appendHtmlEscaped(out, label);
+        out += "</text>\n";
+        double panel = kFirstPanel;
         for (const Kind& kind : kKinds) {
             const PageFigure& share = figure(player, kind.column);
-            appendText(out, "kind", 0, barY + 10, kind.label);
             if (share.value) {
                 // The value is written beside the bar, so the bar needs no title (a page of
                 // all players draws thousands of them).
-                appendBar(out, kind.cssClass, player, kScaleStart, barY, *share.value, kScaleLength,
-                          11, {});
+                appendBar(out, kind.cssClass, player, panel, y + 5, *share.value, kScaleLength, 12,
+                          {});
                 appendText(out, "value",
-                           kScaleStart + std::clamp(*share.value, 0.0, 1.0) * kScaleLength + 6,
-                           barY + 10, share.text);
+                           panel + std::clamp(*share.value, 0.0, 1.0) * kScaleLength + 4, y + 15,
+                           share.text);
             } else {
-                appendText(out, "value none", kScaleStart + 6, barY + 10, "\u2013");
+                appendText(out, "value none", panel + 4, y + 15, "\u2013");
             }
-            barY += kBarStep;
+            panel += kPanel;
         }
-        y += kPlayer;
+        y += kRow;
     }
     out += "</svg>\n</figure>\n";
 }

@@ -19,7 +19,8 @@ figure { margin: 0; }
 figcaption { font-weight: 600; margin-bottom: .4rem; }
 svg { display: block; width: 100%; height: auto; }
 svg text { font: 13px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-serif; fill: var(--ink); }
-svg .kind, svg .none { fill: var(--muted); }
+svg .head { font-weight: 600; }
+svg .none { fill: var(--muted); }
 svg .scale { stroke: var(--line); }
 .points { fill: var(--points); } .ft { fill: var(--ft); } .fg { fill: var(--fg); } .p3 { fill: var(--p3); }
 .scroll { overflow-x: auto; border: 1px solid var(--line); border-radius: 4px; }

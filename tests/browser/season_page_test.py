@@ -37,25 +37,30 @@ DASH = "\u2013"
 def fixture_players():
     """The players of the data file, in record order (ID = position + 2)."""
     players = []
-    for number in range(12):
+    names = zip(("Adams", "Baker", "Carter", "Diaz", "Evans", "Foster", "Garcia", "Hughes", "Ito",
+                 "Jensen", "Kowalski", "Lopez"),
+                ("Ava", "Ben", "Cleo", "Dan", "Eli", "Fay", "Gus", "Hana", "Ian", "Jo", "Kai", "Lea"))
+    for number, (last, first) in enumerate(names):
         players.append({
-            "lastName": "Player%02d" % number, "firstName": "Pat", "team": HAWKS,
-            "games": 10 + number % 3, "ftAttempts": 10 + number, "ftMade": 5 + number // 2,
-            "fgAttempts": 30 + 2 * number, "fgMade": 10 + number, "threeAttempts": number % 4 * 3,
-            "threeMade": number % 4, "offRebounds": number, "defRebounds": 2 * number,
-            "assists": 3 * number % 17, "steals": number % 5, "blocks": number % 3,
-            "fouls": 12, "turnovers": number % 4})
-    players.insert(3, {"lastName": "Leader", "firstName": "Lee", "team": HAWKS, "games": 10,
-                       "ftAttempts": 80, "ftMade": 70, "fgAttempts": 200, "fgMade": 120,
-                       "threeAttempts": 60, "threeMade": 30, "assists": 40, "turnovers": 0})
-    players.insert(6, {"lastName": "<script>", "firstName": "&amp; &", "team": HAWKS, "games": 4,
-                       "ftAttempts": 4, "ftMade": 1, "fgAttempts": 8, "fgMade": 2})
-    # Code page 437 bytes: 0x81 is u with diaeresis, 0x1B shows as a left arrow.
-    players.insert(8, {"lastName": "M\u0081ller", "firstName": "Esc\u001b", "team": HAWKS,
-                       "games": 2, "fgAttempts": 3, "fgMade": 3})
-    players.insert(9, {"lastName": "Benchwarmer", "firstName": "Ben", "team": HAWKS})
+            "lastName": last, "firstName": first, "team": HAWKS, "games": 10 + number % 3,
+            "ftAttempts": 20 + 2 * number, "ftMade": 11 + number, "fgAttempts": 50 + 5 * number,
+            "fgMade": 20 + 2 * number, "threeAttempts": number % 4 * 6, "threeMade": number % 4 * 2,
+            "offRebounds": 5 + number, "defRebounds": 10 + 3 * number, "assists": 7 * number % 31,
+            "steals": 4 + number % 5, "blocks": number % 3 * 2, "fouls": 12 + number % 6,
+            "turnovers": 3 + number % 4})
+    players.insert(3, {"lastName": "Moreno", "firstName": "Mia", "team": HAWKS, "games": 10,
+                       "ftAttempts": 60, "ftMade": 50, "fgAttempts": 150, "fgMade": 70,
+                       "threeAttempts": 50, "threeMade": 20, "offRebounds": 14, "defRebounds": 41,
+                       "assists": 38, "steals": 12, "blocks": 3, "fouls": 21, "turnovers": 0})
+    # The Owls hold the awkward cases: markup in a name, code page 437 bytes (0x81 is u with
+    # diaeresis, 0x1B shows as a left arrow), a player without a game.
     players.insert(1, {"lastName": "Owlish", "firstName": "Olga", "team": OWLS, "games": 3,
                        "ftAttempts": 2, "ftMade": 2})
+    players.insert(7, {"lastName": "<script>", "firstName": "&amp; &", "team": OWLS, "games": 4,
+                       "ftAttempts": 4, "ftMade": 1, "fgAttempts": 8, "fgMade": 2})
+    players.insert(9, {"lastName": "M\u0081ller", "firstName": "Esc\u001b", "team": OWLS,
+                       "games": 2, "fgAttempts": 3, "fgMade": 3})
+    players.insert(10, {"lastName": "Benchwarmer", "firstName": "Ben", "team": OWLS})
     players.append({"lastName": "Nightly", "team": OWLS, "games": 1, "fgAttempts": 1})
     return players
 
@@ -251,7 +256,7 @@ class Tables(BrowserCase):
                                      "Totals")
 
     def test_names_show_literally(self):
-        self.load("hawks")
+        self.load("owls")
         rows = self.rows(self.tables()[0])
         self.assertIn((id_of("<script>"), "<script>", "&amp; &"), rows)
         self.assertIn((id_of("M\u0081ller"), "M\u00fcller", "Esc\u2190"), rows)
@@ -261,7 +266,7 @@ class Tables(BrowserCase):
         self.assertIn("<script>, &amp; &", labels)
 
     def test_undefined_values_are_a_dash(self):
-        self.load("hawks")
+        self.load("owls")
         offensive = self.tables()[0]
         index = [r[1] for r in self.rows(offensive)].index("Benchwarmer")
         for label in ("FT%", "2P%", "3P%", "FG%", "eFG%", "TS%"):
@@ -357,9 +362,9 @@ class Charts(BrowserCase):
     def test_points_bars_are_labelled_with_name_and_value(self):
         self.load("hawks")
         texts = [t.text for t in self.driver.find_elements(By.CSS_SELECTOR, "#points-chart text")]
-        self.assertEqual(texts[0], "Leader, Lee")
+        self.assertEqual(texts[0], "Moreno, Mia")
         personal = self.tables()[2]
-        row = [r[1] for r in self.rows(personal)].index("Leader")
+        row = [r[1] for r in self.rows(personal)].index("Moreno")
         shown = personal.find_elements(By.CSS_SELECTOR, "tbody tr")[row].find_elements(
             By.TAG_NAME, "td")[self.column_index(personal, "PPG")].text
         self.assertEqual(texts[1], shown)

@@ -177,13 +177,26 @@ TEST(SeasonCharts, BarsFollowTheValues) {
     std::string shooting;
     appendShootingChart(shooting, page);
     EXPECT_EQ(countOf(shooting, "<rect class=\"bar "), 2u);
+    EXPECT_NE(
+        shooting.find(
+            "class=\"bar ft\" data-id=\"2\" x=\"200\" y=\"29\" width=\"42.5\" height=\"12\"/>"),
+        std::string::npos);
     EXPECT_NE(shooting.find(
-                  "class=\"bar ft\" data-id=\"2\" x=\"40\" y=\"44\" width=\"240\" height=\"11\"/>"),
-              std::string::npos);
-    EXPECT_NE(shooting.find(
-                  "class=\"bar fg\" data-id=\"2\" x=\"40\" y=\"58\" width=\"480\" height=\"11\"/>"),
+                  "class=\"bar fg\" data-id=\"2\" x=\"335\" y=\"29\" width=\"85\" height=\"12\"/>"),
               std::string::npos);
     EXPECT_EQ(countOf(shooting, "<text class=\"value none\""), 12u * 3 - 2);
+}
+
+TEST(SeasonCharts, LongNamesAreNarrowedToTheirColumn) {
+    // 24 characters fit; the U-umlaut is one character of two bytes.
+    const SeasonPage page =
+        pageOf({player(2, "Abcdefghijklmnopqrs", "Ann"), player(3, "Abcdefghijklmnopqrst", "Ann"),
+                player(4, "\xC3\x9C" + std::string(18, 'x'), "Ann")});
+    std::string shooting;
+    appendShootingChart(shooting, page);
+    EXPECT_EQ(countOf(shooting, "textLength=\"190\" lengthAdjust=\"spacingAndGlyphs\">"), 1u);
+    EXPECT_NE(shooting.find("lengthAdjust=\"spacingAndGlyphs\">Abcdefghijklmnopqrst, Ann<"),
+              std::string::npos);
 }
 
 TEST(SeasonCharts, PlayerLabels) {
