@@ -6,16 +6,13 @@
 #include <string_view>
 
 #include "exports/html_text.h"
+#include "exports/leaders.h"
 
 namespace bsk {
 
 namespace {
 
 constexpr double kChartWidth = 600;
-
-const PageFigure& figure(const PageRow& row, ExportColumn column) {
-    return row[static_cast<std::size_t>(column)];
-}
 
 // A coordinate or length with one decimal, without it when it is 0.
 void appendLength(std::string& out, double length) {
@@ -63,12 +60,12 @@ void appendText(std::string& out, std::string_view cssClass, double x, double y,
 
 // A bar from x, its width the share (clamped to 0..1) of full; a title (shown on hovering)
 // unless it is empty.
-void appendBar(std::string& out, std::string_view cssClass, const PageRow& player, double x,
+void appendBar(std::string& out, std::string_view cssClass, const PlayerFigures& player, double x,
                double y, double share, double full, double height, std::string_view title) {
     out += "<rect class=\"bar ";
     out += cssClass;
     out += "\" data-id=\"";
-    appendHtmlEscaped(out, figure(player, ExportColumn::Id).text);
+    out += std::to_string(player.id);
     out += '"';
     appendAttribute(out, "x", x);
     appendAttribute(out, "y", y);
@@ -98,27 +95,9 @@ void appendNoData(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::vector<std::size_t> pointsLeaders(const SeasonPage& page, std::size_t count) {
-    std::vector<std::size_t> leaders;
-    for (std::size_t index = 0; index < page.players.size(); ++index) {
-        if (figure(page.players[index], ExportColumn::Ppg).value) leaders.push_back(index);
-    }
-    const auto points = [&page](std::size_t index) {
-        return *figure(page.players[index], ExportColumn::Ppg).value;
-    };
-    // The players are in ID order, so a stable sort keeps equal values in ID order.
-    std::stable_sort(leaders.begin(), leaders.end(),
-                     [&](std::size_t a, std::size_t b) { return points(a) > points(b); });
-    if (leaders.size() > count) leaders.resize(count);
-    return leaders;
-}
-
-std::string playerLabel(const PageRow& player) {
-    std::string label = figure(player, ExportColumn::LastName).text;
-    const std::string& first = figure(player, ExportColumn::FirstName).text;
-    if (!first.empty()) label += label.empty() ? first : ", " + first;
-    if (label.empty()) label = "ID " + figure(player, ExportColumn::Id).text;
-    return label;
+std::string playerLabel(const PlayerFigures& player) {
+    std::string label = playerName(player);
+    return label.empty() ? "ID " + std::to_string(player.id) : label;
 }
 
 void appendPointsChart(std::string& out, const SeasonPage& page) {
@@ -127,24 +106,26 @@ void appendPointsChart(std::string& out, const SeasonPage& page) {
     out +=
         "<figure class=\"chart\" id=\"points-chart\">\n"
         "<figcaption>Points per game: the leaders</figcaption>\n";
-    const std::vector<std::size_t> leaders = pointsLeaders(page, 10);
+    // Every player with a defined value ranks; ties at the tenth place are cut.
+    std::vector<Leader> leaders =
+        rankLeaders(page.players, {.by = ExportColumn::Ppg, .top = 10, .minGames = 0});
+    if (leaders.size() > 10) leaders.resize(10);
     if (leaders.empty()) {
         appendNoData(out, "No player has played a game yet.");
     } else {
-        const double most = *figure(page.players[leaders.front()], ExportColumn::Ppg).value;
+        const double most = *numericValue(leaders.front().figures, ExportColumn::Ppg);
         appendSvgStart(out, "Points per game of the leaders",
                        kRow * static_cast<double>(leaders.size()));
         double y = 0;
-        for (const std::size_t index : leaders) {
-            const PageRow& player = page.players[index];
-            const PageFigure& points = figure(player, ExportColumn::Ppg);
-            const double share = most > 0 ? *points.value / most : 0;
+        for (const Leader& leader : leaders) {
+            const PlayerFigures& player = leader.figures;
+            const double points = *numericValue(player, ExportColumn::Ppg);
+            const std::string text = columnText(player, ExportColumn::Ppg);
+            const double share = most > 0 ? points / most : 0;
             const std::string label = playerLabel(player);
             appendText(out, "label", 0, y + 14, label);
-            appendBar(out, "points", player, 0, y + 20, share, kBarLength, 16,
-                      label + ": " + points.text);
-            appendText(out, "value", std::clamp(share, 0.0, 1.0) * kBarLength + 6, y + 33,
-                       points.text);
+            appendBar(out, "points", player, 0, y + 20, share, kBarLength, 16, label + ": " + text);
+            appendText(out, "value", std::clamp(share, 0.0, 1.0) * kBarLength + 6, y + 33, text);
             y += kRow;
         }
         out += "</svg>\n";
@@ -196,7 +177,7 @@ void appendShootingChart(std::string& out, const SeasonPage& page) {
         }
     }
     double y = kHeads;
-    for (const PageRow& player : page.players) {
+    for (const PlayerFigures& player : page.players) {
         const std::string label = playerLabel(player);
         out += "<text class=\"label\" x=\"0\"";
         appendAttribute(out, "y", y + 15);
@@ -209,15 +190,14 @@ void appendShootingChart(std::string& out, const SeasonPage& page) {
         out += "</text>\n";
         double panel = kFirstPanel;
         for (const Kind& kind : kKinds) {
-            const PageFigure& share = figure(player, kind.column);
-            if (share.value) {
+            const std::optional<double> share = numericValue(player, kind.column);
+            if (share) {
+                const std::string text = columnText(player, kind.column);
                 // The value is written beside the bar, so the bar needs no title (a page of
                 // all players draws thousands of them).
-                appendBar(out, kind.cssClass, player, panel, y + 5, *share.value, kScaleLength, 12,
-                          {});
-                appendText(out, "value",
-                           panel + std::clamp(*share.value, 0.0, 1.0) * kScaleLength + 4, y + 15,
-                           share.text);
+                appendBar(out, kind.cssClass, player, panel, y + 5, *share, kScaleLength, 12, {});
+                appendText(out, "value", panel + std::clamp(*share, 0.0, 1.0) * kScaleLength + 4,
+                           y + 15, text);
             } else {
                 appendText(out, "value none", panel + 4, y + 15, "\u2013");
             }

@@ -5,9 +5,12 @@
 #include <span>
 #include <string_view>
 
+#include "common/player_walk.h"
+#include "common/team_selection.h"
 #include "exports/html_text.h"
 #include "exports/season_charts.h"
 #include "exports/season_page_assets.h"
+#include "screen/cp437.h"
 
 namespace bsk {
 
@@ -121,24 +124,23 @@ void appendSortValue(std::string& out, double value) {
     out.append(digits.data(), result.ptr);
 }
 
-void appendCell(std::string& out, Column column, const PageFigure& figure) {
+void appendCell(std::string& out, Column column, const PlayerFigures& figures) {
     const ColumnInfo& info = columnInfo(column);
     if (info.kind == ColumnKind::Text) {
         out += "<td>";
-        appendHtmlEscaped(out, figure.text);
-    } else if (info.kind == ColumnKind::Quotient && !figure.value) {
+        appendHtmlEscaped(out, columnText(figures, column));
+    } else if (info.kind == ColumnKind::Whole) {
+        // Numbers are aligned by the style sheet, column by column, to keep the page small.
+        out += "<td>";
+        appendColumnText(out, figures, column);
+    } else if (const std::optional<double> value = numericValue(figures, column)) {
+        out += "<td data-v=\"";
+        appendSortValue(out, *value);
+        out += "\">";
+        appendColumnText(out, figures, column);
+    } else {
         out += "<td class=\"none\">";
         out += kDash;
-    } else {
-        // Numbers are aligned by the style sheet, column by column, to keep the page small.
-        out += "<td";
-        if (info.kind == ColumnKind::Quotient) {
-            out += " data-v=\"";
-            appendSortValue(out, *figure.value);
-            out += '"';
-        }
-        out += '>';
-        appendHtmlEscaped(out, figure.text);
     }
     out += "</td>";
 }
@@ -164,26 +166,35 @@ void appendTable(std::string& out, const SeasonPage& page, const TableGroup& gro
     for (const Column column : kPlayerColumns) appendHead(out, column);
     for (const Column column : group.columns) appendHead(out, column);
     out += "</tr></thead>\n<tbody>\n";
-    for (const PageRow& player : page.players) {
+    for (const PlayerFigures& player : page.players) {
         out += "<tr>";
-        for (const Column column : kPlayerColumns) {
-            appendCell(out, column, player[static_cast<std::size_t>(column)]);
-        }
-        for (const Column column : group.columns) {
-            appendCell(out, column, player[static_cast<std::size_t>(column)]);
-        }
+        for (const Column column : kPlayerColumns) appendCell(out, column, player);
+        for (const Column column : group.columns) appendCell(out, column, player);
         out += "</tr>\n";
     }
     out += "</tbody>\n<tfoot><tr><th scope=\"row\" colspan=\"";
     out += std::to_string(kPlayerColumns.size());
     out += "\">Totals</th>";
-    for (const Column column : group.columns) {
-        appendCell(out, column, page.totals[static_cast<std::size_t>(column)]);
-    }
+    for (const Column column : group.columns) appendCell(out, column, page.totals);
     out += "</tr></tfoot>\n</table>\n</div>\n</section>\n";
 }
 
 }  // namespace
+
+SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date) {
+    SeasonPage page;
+    if (teamSelection != kAllTeams) {
+        const std::size_t end = teamSelection.find_last_not_of(' ');
+        page.team = cp437::toUtf8(teamSelection.substr(0, end + 1), cp437::LineControls::AsGlyphs);
+    }
+    page.date = date;
+    forEachPlayer(file, teamSelection, "EXPORT",
+                  [&page](std::int16_t id, const RecordBuffer& record) {
+                      page.players.push_back(playerFigures(id, record));
+                      addFigures(page.totals, page.players.back());
+                  });
+    return page;
+}
 
 std::string seasonPageHtml(const SeasonPage& page) {
     const std::string title = page.team ? *page.team : "All players";

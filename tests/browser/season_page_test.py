@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """The season page in a real browser: headless chromium driven by chromedriver.
 
-Builds data files with make_data_file, makes their pages with the page command, serves them
-from 127.0.0.1 and checks what a reader gets: no request leaves the page, no console error,
+Builds data files with make_data_file, makes their pages with bsktball export --format html,
+serves them from 127.0.0.1 and checks what a reader gets: no request leaves the page, no console error,
 every player in each table, sorting by a click, the charts, the phone and print layouts.
 
-    season_page_test.py --make-data-file PATH --page-command PATH --screenshots DIR
+    season_page_test.py --make-data-file PATH --bsktball PATH --screenshots DIR
                         [--keep-screenshot PNG] [TestCase ...]
 """
 
@@ -102,11 +102,11 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def run_page_command(directory, team=None):
-    command = [ARGS.page_command, directory] if ARGS.page_command_kind == "sample" else \
-        [ARGS.page_command, "-C", directory, "export", "--format", "html"]
+def export_page(directory, team=None):
+    """bsktball -C DIRECTORY export --format html [--team TEAM]: its exit status and output."""
+    command = [ARGS.bsktball, "-C", directory, "export", "--format", "html"]
     if team is not None:
-        command += [team] if ARGS.page_command_kind == "sample" else ["--team", team]
+        command += ["--team", team]
     return subprocess.run(command, capture_output=True, timeout=60)
 
 
@@ -121,7 +121,7 @@ def make_site_pages(root):
     os.makedirs(pages)
     for name, team in (("all", None), ("hawks", "Hawks"), ("owls", "Owls"),
                        ("nobody", "Nobody")):
-        result = run_page_command(data, team)
+        result = export_page(data, team)
         if result.returncode != 0:
             raise RuntimeError("page command failed: %s" % result.stderr.decode())
         with open(os.path.join(pages, name + ".html"), "wb") as out:
@@ -379,6 +379,70 @@ class Charts(BrowserCase):
                 self.assertEqual(len(self.bars("#shooting-chart")), defined)
 
 
+class CommandLine(unittest.TestCase):
+    """What bsktball export --format html does with bad input and with --output."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="bsktball-export-")
+        self.addCleanup(shutil.rmtree, self.root, True)
+
+    def data_file(self, data):
+        path = os.path.join(self.root, "BSKTBALL.DAT")
+        with open(path, "wb") as out:
+            out.write(data)
+        return path
+
+    def check_failure(self, result, reason):
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, b"")
+        self.assertEqual(result.stderr.decode(), "bsktball: BSKTBALL.DAT: %s\n" % reason)
+
+    def test_a_damaged_or_missing_data_file_gives_the_error_and_no_page(self):
+        self.check_failure(export_page(self.root), "File not found")
+        self.data_file(b"\x03\x00CONTROL")  # less than a record: no control record
+        self.check_failure(export_page(self.root), "Illegal Block")
+        self.check_failure(export_page(self.root, "Hawks"), "Illegal Block")
+        page = os.path.join(self.root, "page.html")
+        result = subprocess.run([ARGS.bsktball, "-C", self.root, "export", "--format", "html",
+                                 "--output", page], capture_output=True, timeout=60)
+        self.check_failure(result, "Illegal Block")
+        self.assertFalse(os.path.exists(page))
+
+    def test_a_file_without_players_gives_the_page_that_says_so(self):
+        players_json = os.path.join(self.root, "none.json")
+        with open(players_json, "w", encoding="utf-8") as out:
+            json.dump([], out)
+        subprocess.run([ARGS.make_data_file, players_json, self.root], check=True)
+        for team, text in ((None, "There are no players on file."),
+                           ("Hawks", "There are no players in this team.")):
+            result = export_page(self.root, team)
+            self.assertEqual((result.returncode, result.stderr), (0, b""))
+            self.assertIn(('<p class="none" id="no-players">%s</p>' % text).encode(),
+                          result.stdout)
+
+    def test_output_writes_the_page_to_a_file(self):
+        subprocess.run([ARGS.make_data_file, self.players_json(), self.root], check=True)
+        page = os.path.join(self.root, "hawks.html")
+        result = subprocess.run([ARGS.bsktball, "-C", self.root, "export", "--format", "html",
+                                 "--team", "Hawks", "--output", page],
+                                capture_output=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+        with open(page, "rb") as written:
+            self.assertEqual(written.read(), export_page(self.root, "Hawks").stdout)
+
+    def test_an_unknown_format_is_a_usage_error(self):
+        result = subprocess.run([ARGS.bsktball, "-C", self.root, "export", "--format", "htm"],
+                                capture_output=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertIn(b"csv|json|html", result.stderr)
+
+    def players_json(self):
+        path = os.path.join(self.root, "players.json")
+        with open(path, "w", encoding="utf-8") as out:
+            json.dump(PLAYERS, out)
+        return path
+
+
 class Layout(unittest.TestCase):
     """Desktop, phone and print layouts, and the screenshots."""
 
@@ -447,8 +511,7 @@ def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--make-data-file", required=True)
-    parser.add_argument("--page-command", required=True)
-    parser.add_argument("--page-command-kind", choices=("sample", "bsktball"), default="bsktball")
+    parser.add_argument("--bsktball", required=True)
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--keep-screenshot")
     ARGS, rest = parser.parse_known_args()
