@@ -77,7 +77,7 @@ int runExport(const ExportJob& job, const Clock& clock) {
         guarded(file, [&] { page = readSeasonPage(file, job.teamSelection, clock.now()); });
         std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false);
         guarded(file, [&] {
-            sink->write(seasonPageHtml(page));
+            writeSeasonPage(page, [&sink](std::string_view bytes) { sink->write(bytes); });
             sink->close();
         });
         return 0;

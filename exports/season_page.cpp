@@ -157,7 +157,30 @@ void appendHead(std::string& out, Column column) {
     out += "</th>";
 }
 
-void appendTable(std::string& out, const SeasonPage& page, const TableGroup& group) {
+// The text of the page on its way out: handed on in pieces of whole rows, so that a page of a
+// full file is never held whole.
+class PageOutput {
+  public:
+    explicit PageOutput(const ExportOutput& output) : output_(output) {
+        text_.reserve(kFlushSize + 16 * 1024);
+    }
+    std::string& text() { return text_; }
+    void endRow() {
+        if (text_.size() >= kFlushSize) flush();
+    }
+    void flush() {
+        output_(text_);
+        text_.clear();
+    }
+
+  private:
+    static constexpr std::size_t kFlushSize = 64 * 1024;
+    const ExportOutput& output_;
+    std::string text_;
+};
+
+void appendTable(PageOutput& output, const SeasonPage& page, const TableGroup& group) {
+    std::string& out = output.text();
     out += "<section id=\"";
     out += group.id;
     out += "\">\n<h2>";
@@ -171,6 +194,7 @@ void appendTable(std::string& out, const SeasonPage& page, const TableGroup& gro
         for (const Column column : kPlayerColumns) appendCell(out, column, player);
         for (const Column column : group.columns) appendCell(out, column, player);
         out += "</tr>\n";
+        output.endRow();
     }
     out += "</tbody>\n<tfoot><tr><th scope=\"row\" colspan=\"";
     out += std::to_string(kPlayerColumns.size());
@@ -196,11 +220,10 @@ SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const 
     return page;
 }
 
-std::string seasonPageHtml(const SeasonPage& page) {
+void writeSeasonPage(const SeasonPage& page, const ExportOutput& output) {
     const std::string title = page.team ? *page.team : "All players";
-    std::string out;
-    // About 1.5 kB a player for the three tables and the chart.
-    out.reserve(8192 + page.players.size() * 1536);
+    PageOutput pageOutput(output);
+    std::string& out = pageOutput.text();
     out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -229,12 +252,19 @@ std::string seasonPageHtml(const SeasonPage& page) {
         appendPointsChart(out, page);
         appendShootingChart(out, page);
         out += "</section>\n";
-        for (const TableGroup& group : kGroups) appendTable(out, page, group);
+        pageOutput.endRow();
+        for (const TableGroup& group : kGroups) appendTable(pageOutput, page, group);
     }
     out += "</main>\n<script>";
     out += kSeasonPageScript;
     out += "</script>\n</body>\n</html>\n";
-    return out;
+    pageOutput.flush();
+}
+
+std::string seasonPageHtml(const SeasonPage& page) {
+    std::string html;
+    writeSeasonPage(page, [&html](std::string_view piece) { html += piece; });
+    return html;
 }
 
 }  // namespace bsk

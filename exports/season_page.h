@@ -10,6 +10,7 @@
 
 #include "common/clock.h"
 #include "common/data_file.h"
+#include "exports/player_export.h"
 #include "exports/player_figures.h"
 
 namespace bsk {
@@ -25,7 +26,9 @@ struct SeasonPage {
 // date. Throws DataFileError when the data file cannot be read.
 SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date);
 
-// The whole document.
+// Writes the document to output in pieces.
+void writeSeasonPage(const SeasonPage& page, const ExportOutput& output);
+// The whole document at once.
 std::string seasonPageHtml(const SeasonPage& page);
 
 }  // namespace bsk
