@@ -43,14 +43,14 @@ td.none, p.none { color: var(--muted); }
 @media print {
   @page { size: A4 landscape; margin: 10mm; }
   body { max-width: none; padding: 0; font-size: 9pt; }
-  .charts { display: block; }
-  figure { break-inside: avoid; margin-bottom: 6mm; }
-  svg { max-width: 17cm; }
+  .charts { grid-template-columns: 1fr 1fr; }
+  figure { break-inside: avoid; }
   h2 { break-after: avoid; }
   .scroll { overflow: visible; border: 0; }
   table { width: auto; font-size: 7pt; }
   th, td { padding: 1px 3px; }
   thead { display: table-header-group; }
+  tfoot { display: table-row-group; }  /* the totals once, at the end, not on every page */
   tr { break-inside: avoid; }
   tbody tr:nth-child(even) { background: none; }
 }

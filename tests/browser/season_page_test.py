@@ -500,9 +500,13 @@ class Layout(unittest.TestCase):
             right = driver.execute_script(
                 "return arguments[0].getBoundingClientRect().right", table)
             self.assertLessEqual(right, width, table.get_attribute("outerHTML")[:80])
+        # Heads repeated on every page, the totals only once at the end.
         self.assertEqual(driver.execute_script(
             "return getComputedStyle(document.querySelector('thead')).display"),
             "table-header-group")
+        self.assertEqual(driver.execute_script(
+            "return getComputedStyle(document.querySelector('tfoot')).display"),
+            "table-row-group")
         pdf = driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})
         self.assertGreater(len(pdf["data"]), 1000)
 
