@@ -12,8 +12,6 @@ namespace bsk {
 
 namespace {
 
-constexpr double kChartWidth = 600;
-
 // A coordinate or length with one decimal, without it when it is 0.
 void appendLength(std::string& out, double length) {
     std::array<char, 32> digits{};
@@ -36,14 +34,11 @@ void appendAttribute(std::string& out, std::string_view name, double length) {
 void appendSvgStart(std::string& out, std::string_view label, double height) {
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"";
     out += label;
-    out += "\" viewBox=\"0 0 ";
-    appendLength(out, kChartWidth);
-    out += ' ';
-    appendLength(out, height);
-    out += '"';
-    appendAttribute(out, "width", kChartWidth);
+    out += "\" width=\"600\"";  // the charts are laid out for a width of 600 units
     appendAttribute(out, "height", height);
-    out += ">\n";
+    out += " viewBox=\"0 0 600 ";
+    appendLength(out, height);
+    out += "\">\n";
 }
 
 void appendText(std::string& out, std::string_view cssClass, double x, double y,
