@@ -279,6 +279,7 @@ class WithoutScript(BrowserCase):
 
     def test_the_page_is_complete_in_id_order(self):
         self.load("all")
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "th.sortable"), [])  # no script
         for table in self.tables():
             self.assertEqual(self.rows(table), expected(None))
         self.assertGreater(len(self.driver.find_elements(By.CSS_SELECTOR, "rect.bar")), 0)
