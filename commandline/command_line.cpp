@@ -39,7 +39,7 @@ struct UsageError : std::runtime_error {
 const std::vector<std::string> kSynopsis = {
     "bsktball [-C DIR] report offensive|defensive|personal|ids [--team TEAM] [--output DEST] "
     "[--utf8]",
-    "bsktball [-C DIR] export [--format csv|json] [--team TEAM] [--output FILE]",
+    "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE]",
     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
     "bsktball [-C DIR] check",
     "bsktball --help | -h,  bsktball COMMAND --help,  bsktball --version | -V",
@@ -176,7 +176,9 @@ int runParsed(const CLI::App& reportCommand, const CLI::App& exportCommand,
     }
     if (exportCommand.parsed()) {
         ExportJob job;
-        job.format = arguments.format == "json" ? ExportFormat::Json : ExportFormat::Csv;
+        job.format = arguments.format == "json"   ? ExportFormat::Json
+                     : arguments.format == "html" ? ExportFormat::Html
+                                                  : ExportFormat::Csv;
         job.teamSelection = teamSelectionOf(arguments.team);
         job.output = arguments.output;
         if (job.output != "-" &&
@@ -184,7 +186,8 @@ int runParsed(const CLI::App& reportCommand, const CLI::App& exportCommand,
             throw UsageError("--output: an export goes to a file; printer names are for reports");
         }
         enterDirectory(arguments);
-        return runExport(job);
+        const SystemClock clock;
+        return runExport(job, clock);
     }
     if (leadersCommand.parsed()) {
         LeadersJob job;
@@ -238,10 +241,12 @@ int runCommandLine(int argc, const char* const* argv) {
                             "UTF-8 instead of code page 437 (always on a terminal)");
 
     CLI::App* exportCommand =
-        app.add_subcommand("export", "every player's figures as CSV or JSON, in ID order");
-    exportCommand->add_option("--format", arguments.format, "csv (the default) or json")
+        app.add_subcommand("export",
+                           "every player's figures as CSV or JSON, in ID order, or "
+                           "the season page (one self-contained web page)");
+    exportCommand->add_option("--format", arguments.format, "csv (the default), json or html")
         ->option_text("FORMAT")
-        ->check(CLI::IsMember({"csv", "json"}));
+        ->check(CLI::IsMember({"csv", "json", "html"}));
     addTeamOption(*exportCommand, arguments);
     exportCommand
         ->add_option("--output", arguments.output,

@@ -67,9 +67,21 @@ int runReport(const ReportJob& job, const Clock& clock) {
     return 0;
 }
 
-int runExport(const ExportJob& job) {
+int runExport(const ExportJob& job, const Clock& clock) {
     DataFile file;
     openDataFileForReading(file);
+    if (job.format == ExportFormat::Html) {
+        // The page is made whole before its destination is opened: a file that cannot be read
+        // leaves no page behind.
+        SeasonPage page;
+        guarded(file, [&] { page = readSeasonPage(file, job.teamSelection, clock.now()); });
+        std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false);
+        guarded(file, [&] {
+            writeSeasonPage(page, [&sink](std::string_view bytes) { sink->write(bytes); });
+            sink->close();
+        });
+        return 0;
+    }
     std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false);
     guarded(file, [&] {
         writeExport(file, job.teamSelection, job.format,

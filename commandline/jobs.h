@@ -11,6 +11,7 @@
 #include "common/data_file.h"
 #include "exports/leaders.h"
 #include "exports/player_export.h"
+#include "exports/season_page.h"
 #include "reports/print_report.h"
 #include "reports/report_output.h"
 
@@ -49,7 +50,8 @@ struct ExportJob {
     std::string teamSelection = "ALL";
     std::string output = "-";
 };
-int runExport(const ExportJob& job);
+// The rows of the export, or the season page dated by the clock.
+int runExport(const ExportJob& job, const Clock& clock);
 
 struct LeadersJob {
     LeaderOptions options;

@@ -74,11 +74,8 @@ std::string leaderTable(const std::vector<Leader>& leaders, ExportColumn by) {
     rows.push_back({"Rank", "ID", "Name", "Team", "Games", std::string(columnInfo(by).name)});
     for (const Leader& leader : leaders) {
         const PlayerFigures& figures = leader.figures;
-        std::string name = columnText(figures, ExportColumn::LastName);
-        const std::string first = columnText(figures, ExportColumn::FirstName);
-        if (!first.empty()) name += ", " + first;
-        rows.push_back({std::to_string(leader.rank), std::to_string(figures.id), std::move(name),
-                        columnText(figures, ExportColumn::Team),
+        rows.push_back({std::to_string(leader.rank), std::to_string(figures.id),
+                        playerName(figures), columnText(figures, ExportColumn::Team),
                         columnText(figures, ExportColumn::Games), columnText(figures, by)});
     }
     std::array<std::size_t, kColumns> widths{};

@@ -12,13 +12,14 @@
 
 namespace bsk {
 
-enum class ExportFormat { Csv, Json };
+// Html is the season page (exports/season_page.h), written by the export command itself.
+enum class ExportFormat { Csv, Json, Html };
 
 // Receives the export in pieces, each a whole number of rows.
 using ExportOutput = std::function<void(std::string_view bytes)>;
 
-// Writes the export of the players that teamSelection takes. Throws DataFileError when the
-// data file cannot be read; the rows before it have been written whole.
+// Writes the export of the players that teamSelection takes, as CSV or JSON. Throws DataFileError
+// when the data file cannot be read; the rows before it have been written whole.
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
                  const ExportOutput& output);
 

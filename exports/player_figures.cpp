@@ -92,6 +92,24 @@ PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record) {
     return figures;
 }
 
+void addFigures(PlayerFigures& total, const PlayerFigures& player) {
+    for (auto member :
+         {&PlayerFigures::games, &PlayerFigures::ftm, &PlayerFigures::fta, &PlayerFigures::fg2m,
+          &PlayerFigures::fg2a, &PlayerFigures::fg3m, &PlayerFigures::fg3a, &PlayerFigures::oreb,
+          &PlayerFigures::dreb, &PlayerFigures::ast, &PlayerFigures::stl, &PlayerFigures::blk,
+          &PlayerFigures::pf, &PlayerFigures::tov, &PlayerFigures::fgm, &PlayerFigures::fga,
+          &PlayerFigures::reb, &PlayerFigures::pts}) {
+        total.*member += player.*member;
+    }
+}
+
+std::string playerName(const PlayerFigures& figures) {
+    std::string name = columnText(figures, ExportColumn::LastName);
+    const std::string first = columnText(figures, ExportColumn::FirstName);
+    if (!name.empty() && !first.empty()) name += ", ";
+    return name + first;
+}
+
 std::optional<Ratio> columnRatio(const PlayerFigures& f, ExportColumn column) {
     switch (column) {
         case ExportColumn::Id:
@@ -123,9 +141,9 @@ std::optional<Ratio> columnRatio(const PlayerFigures& f, ExportColumn column) {
         case ExportColumn::FgPct:
             return Ratio{f.fgm, f.fga};
         case ExportColumn::EfgPct:  // (fgm + 0.5 fg3m) / fga
-            return Ratio{2 * std::int64_t{f.fgm} + f.fg3m, 2 * std::int64_t{f.fga}};
+            return Ratio{2 * f.fgm + f.fg3m, 2 * f.fga};
         case ExportColumn::TsPct:  // pts / (2 (fga + 0.44 fta)), times 25 / 25
-            return Ratio{25 * std::int64_t{f.pts}, 50 * std::int64_t{f.fga} + 22 * f.fta};
+            return Ratio{25 * f.pts, 50 * f.fga + 22 * f.fta};
         case ExportColumn::Oreb:
             return whole(f.oreb);
         case ExportColumn::Dreb:

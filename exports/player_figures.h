@@ -23,16 +23,24 @@ struct Ratio {
 struct PlayerFigures {
     std::int32_t id = 0;  // the record number
     RecordBuffer record{};
-    // The stored counts (16-bit, negative only in a damaged file).
-    std::int32_t games = 0, ftm = 0, fta = 0, fg2m = 0, fg2a = 0, fg3m = 0, fg3a = 0;
-    std::int32_t oreb = 0, dreb = 0, ast = 0, stl = 0, blk = 0, pf = 0, tov = 0;
+    // The stored counts (16-bit, negative only in a damaged file), 64-bit here so that the
+    // totals of a whole file fit too.
+    std::int64_t games = 0, ftm = 0, fta = 0, fg2m = 0, fg2a = 0, fg3m = 0, fg3a = 0;
+    std::int64_t oreb = 0, dreb = 0, ast = 0, stl = 0, blk = 0, pf = 0, tov = 0;
     // The sums: fgm = fg2m + fg3m, fga = fg2a + fg3a, reb = oreb + dreb,
     // pts = ftm + 2 fg2m + 3 fg3m.
-    std::int32_t fgm = 0, fga = 0, reb = 0, pts = 0;
+    std::int64_t fgm = 0, fga = 0, reb = 0, pts = 0;
 };
 
 // The figures of the player in record, whose record number is id.
 PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record);
+
+// Adds the counts and sums of player to total; total's quotients are then those of the sums
+// (the totals line of a report).
+void addFigures(PlayerFigures& total, const PlayerFigures& player);
+
+// "Last, First" as the export gives the names; the one that is not blank alone.
+std::string playerName(const PlayerFigures& figures);
 
 // The exact ratio of a Quotient column, or of a Whole column (over 1); nothing for a text
 // column.

@@ -8,6 +8,8 @@ bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-
     # with its PDF printer, and the screen pictures
     mandoc dpkg-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     python3 python3-pil fonts-dejavu-core
+    # the browser tests of the season page
+    chromium chromium-driver python3-selenium
     # the layout check of continuous integration
     clang-format
     # the end-to-end tests' injected control-record write failure
@@ -16,12 +18,13 @@ bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-
 bsktball_install_missing() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
         local tool missing_tools=()
-        for tool in g++ cmake tmux faketime; do
+        for tool in g++ cmake tmux faketime chromium chromedriver; do
             command -v "$tool" >/dev/null 2>&1 || missing_tools+=("$tool")
         done
         if ((${#missing_tools[@]})); then
             echo "bsktball: missing ${missing_tools[*]}, and this system has no apt-get;" \
-                "install them (and the ncurses and GoogleTest development files) by hand" >&2
+                "install them (and the ncurses, GoogleTest and nlohmann-json development files," \
+                "and python3 with selenium and PIL) by hand" >&2
             return 1
         fi
         return 0
