@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/player_record.h"
+#include "support/data_file_builder.h"
 
 namespace bsk::bench {
 
@@ -33,48 +32,35 @@ inline void writeFullDataFile(const fs::path& file) {
                                              "Ivanovich", "Johnson",    "Kowalczyk", "Lindqvist"};
     static const char* const kFirstNames[] = {"Adam", "Beth", "Carl", "Dana", "Eric", "Fay"};
     static const char* const kTeams[] = {"Hawks", "Eagles", "Lions", "Tigers", "Bears"};
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(kPlayers + 1) * bsk::kRecordSize);
-    bsk::RecordBuffer control{};
-    bsk::PlayerRecord controlRecord(control);
-    controlRecord.setText(bsk::TextField::LastName, "CONTROL RECORD");
-    controlRecord.setNumber(bsk::kNextRecordField, kNextRecord);
-    bytes.insert(bytes.end(), control.begin(), control.end());
     Generator random;
-    for (int player = 0; player < kPlayers; ++player) {
-        bsk::RecordBuffer buffer{};
-        bsk::PlayerRecord record(buffer);
-        record.setText(bsk::TextField::LastName,
-                       std::string(kLastNames[random.next(12)]) + std::to_string(player));
-        record.setText(bsk::TextField::FirstName, kFirstNames[random.next(6)]);
-        record.setText(bsk::TextField::Team, kTeams[random.next(5)]);
-        record.setText(bsk::TextField::Comments, "Generated player for the report benchmark");
-        const auto count = [&random](int limit) {
-            return static_cast<std::int16_t>(random.next(limit));
-        };
-        const std::int16_t games = count(40);
-        record.setNumber(bsk::NumberField::Games, games);
-        const std::int16_t ftAttempts = count(200);
-        record.setNumber(bsk::NumberField::FTAttempts, ftAttempts);
-        record.setNumber(bsk::NumberField::FTMade, count(ftAttempts + 1));
-        const std::int16_t fgAttempts = count(400);
-        record.setNumber(bsk::NumberField::FGAttempts, fgAttempts);
-        record.setNumber(bsk::NumberField::FGMade, count(fgAttempts + 1));
-        const std::int16_t threeAttempts = count(150);
-        record.setNumber(bsk::NumberField::ThreeAttempts, threeAttempts);
-        record.setNumber(bsk::NumberField::ThreeMade, count(threeAttempts + 1));
-        for (const bsk::NumberField field :
-             {bsk::NumberField::OffRebounds, bsk::NumberField::Assists, bsk::NumberField::Blocks,
-              bsk::NumberField::Steals, bsk::NumberField::DefRebounds, bsk::NumberField::Fouls,
-              bsk::NumberField::Turnovers}) {
-            record.setNumber(field, count(300));
+    const auto count = [&random](int limit) {
+        return static_cast<std::int16_t>(random.next(limit));
+    };
+    // The control record says the file is full: NextRecord is the last record number.
+    std::vector<bsk::RecordBuffer> records{bsk::test::controlRecord(kNextRecord)};
+    records.reserve(kPlayers + 1);
+    for (int index = 0; index < kPlayers; ++index) {
+        bsk::test::PlayerData player;
+        // One draw after another, in this order: the file is the same on every run.
+        player.lastName = std::string(kLastNames[random.next(12)]) + std::to_string(index);
+        player.firstName = kFirstNames[random.next(6)];
+        player.team = kTeams[random.next(5)];
+        player.comments = "Generated player for the report benchmark";
+        player.games = count(40);
+        player.ftAttempts = count(200);
+        player.ftMade = count(player.ftAttempts + 1);
+        player.fgAttempts = count(400);
+        player.fgMade = count(player.fgAttempts + 1);
+        player.threeAttempts = count(150);
+        player.threeMade = count(player.threeAttempts + 1);
+        for (std::int16_t* field :
+             {&player.offRebounds, &player.assists, &player.blocks, &player.steals,
+              &player.defRebounds, &player.fouls, &player.turnovers}) {
+            *field = count(300);
         }
-        bytes.insert(bytes.end(), buffer.begin(), buffer.end());
+        records.push_back(bsk::test::playerRecord(player));
     }
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    bsk::test::writeRecords(file, records);
 }
 
 }  // namespace bsk::bench

@@ -16,6 +16,7 @@
 #include "common/clock.h"
 #include "common/player_record.h"
 #include "shell/application.h"
+#include "support/data_file_builder.h"
 
 namespace bsk::fuzz {
 
@@ -168,31 +169,23 @@ std::vector<std::uint8_t> seedDataFile(int players) {
     };
     static const Seed seeds[] = {
         {"Jones", "Bo", "Suns", 12}, {"Smith", "Al", "Hawks", 0}, {"Lee", "Cy", "Suns", 30}};
-    std::vector<std::uint8_t> bytes;
-    RecordBuffer record{};
-    PlayerRecord control(record);
-    control.setText(TextField::LastName, "CONTROL RECORD");
-    control.setNumber(kNextRecordField, static_cast<std::int16_t>(kFirstPlayerRecord + players));
-    bytes.insert(bytes.end(), record.begin(), record.end());
+    std::vector<test::PlayerData> list;
     for (int i = 0; i < players; ++i) {
         const Seed& seed = seeds[static_cast<std::size_t>(i) % std::size(seeds)];
-        record.fill(0);
-        PlayerRecord player(record);
-        player.setText(TextField::LastName, seed.last);
-        player.setText(TextField::FirstName, seed.first);
-        player.setText(TextField::Team, seed.team);
-        player.setText(TextField::Comments, "seed player");
-        player.setNumber(NumberField::Games, seed.games);
-        player.setNumber(NumberField::FTAttempts, static_cast<std::int16_t>(7 * i + 3));
-        player.setNumber(NumberField::FTMade, static_cast<std::int16_t>(5 * i + 1));
-        player.setNumber(NumberField::FGAttempts, static_cast<std::int16_t>(40 - i));
-        player.setNumber(NumberField::FGMade, static_cast<std::int16_t>(17 + i));
-        player.setNumber(NumberField::ThreeMade, static_cast<std::int16_t>(i));
-        player.setNumber(NumberField::ThreeAttempts, static_cast<std::int16_t>(3 * i));
-        player.setNumber(NumberField::Fouls, 32767);
-        bytes.insert(bytes.end(), record.begin(), record.end());
+        list.push_back({.lastName = seed.last,
+                        .firstName = seed.first,
+                        .team = seed.team,
+                        .comments = "seed player",
+                        .games = seed.games,
+                        .ftAttempts = static_cast<std::int16_t>(7 * i + 3),
+                        .ftMade = static_cast<std::int16_t>(5 * i + 1),
+                        .fgAttempts = static_cast<std::int16_t>(40 - i),
+                        .fgMade = static_cast<std::int16_t>(17 + i),
+                        .threeAttempts = static_cast<std::int16_t>(3 * i),
+                        .threeMade = static_cast<std::int16_t>(i),
+                        .fouls = 32767});
     }
-    return bytes;
+    return test::dataFileBytes(list);
 }
 
 void checkDataFileInvariants(const fs::path& file) {

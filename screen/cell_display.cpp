@@ -16,7 +16,7 @@ void CellDisplay::setCursor(CursorPosition position) {
 }
 
 std::uint8_t CellDisplay::characterAtCursor() const {
-    return cells_[static_cast<std::size_t>(2 * (cursor_.row * kScreenColumns + cursor_.column))];
+    return cells_[cellOffset(cursor_.row + 1, cursor_.column + 1)];
 }
 
 void CellDisplay::teletype(std::uint8_t character) {
@@ -37,8 +37,7 @@ void CellDisplay::teletype(std::uint8_t character) {
         default:
             break;
     }
-    cells_[static_cast<std::size_t>(2 * (cursor_.row * kScreenColumns + cursor_.column))] =
-        character;
+    cells_[cellOffset(cursor_.row + 1, cursor_.column + 1)] = character;
     if (++cursor_.column == kScreenColumns) {
         cursor_.column = 0;
         // Past the last cell of the screen typing goes on at the first one.

@@ -18,6 +18,12 @@ inline constexpr std::uint8_t kColourTextMode = 3;
 // Character byte then attribute byte for every cell, row after row: 4,000 bytes.
 using CellBuffer = std::array<std::uint8_t, 2 * kCellCount>;
 
+// Where the character byte of the cell at row and column (both from 1) lies in a CellBuffer;
+// its attribute byte follows it.
+constexpr std::size_t cellOffset(int row, int column) {
+    return static_cast<std::size_t>(2 * ((row - 1) * kScreenColumns + (column - 1)));
+}
+
 // Cursor positions are 0-based here, as the BIOS counts them.
 struct CursorPosition {
     int row = 0;

@@ -10,7 +10,7 @@ std::size_t cellIndex(int row, int column) {
     if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
         return 2 * static_cast<std::size_t>(kCellCount);
     }
-    return static_cast<std::size_t>(2 * ((row - 1) * kScreenColumns + (column - 1)));
+    return cellOffset(row, column);
 }
 }  // namespace
 

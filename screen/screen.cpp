@@ -35,7 +35,7 @@ bool onScreen(int row, int column) {
 }
 
 std::size_t cellIndex(Cell cell) {
-    return static_cast<std::size_t>(2 * ((cell.row - 1) * kScreenColumns + (cell.column - 1)));
+    return cellOffset(cell.row, cell.column);
 }
 
 // One cell forward in reading order; after row 24, column 80 comes row 1, column 1.

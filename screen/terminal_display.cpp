@@ -397,7 +397,7 @@ void TerminalDisplay::present() {
         int textAttribute = -1;  // the attribute of the text that the blanks so far follow
         for (int column = 0; column < kScreenColumns; ++column) {
             const int cell = row * kScreenColumns + column;
-            const auto at = static_cast<std::size_t>(2 * cell);
+            const std::size_t at = cellOffset(row + 1, column + 1);
             const std::uint8_t character = current[at];
             const std::uint8_t attribute = current[at + 1];
             const bool blank = shownBlank(state, character, attribute);

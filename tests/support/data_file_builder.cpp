@@ -1,9 +1,11 @@
 #include "support/data_file_builder.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "common/data_file.h"
-#include "support/test_env.h"
 
 namespace bsk::test {
 
@@ -47,12 +49,34 @@ void writeRecords(const std::filesystem::path& file, const std::vector<RecordBuf
     writeFileBytes(file, bytes);
 }
 
+std::vector<std::uint8_t> dataFileBytes(const std::vector<PlayerData>& players) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve((players.size() + 1) * kRecordSize);
+    const RecordBuffer control =
+        controlRecord(static_cast<std::int16_t>(kFirstPlayerRecord + players.size()));
+    bytes.insert(bytes.end(), control.begin(), control.end());
+    for (const PlayerData& player : players) {
+        const RecordBuffer record = playerRecord(player);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
 void writeDataFile(const std::filesystem::path& file, const std::vector<PlayerData>& players) {
-    std::vector<RecordBuffer> records;
-    records.push_back(
-        controlRecord(static_cast<std::int16_t>(kFirstPlayerRecord + players.size())));
-    for (const PlayerData& player : players) records.push_back(playerRecord(player));
-    writeRecords(file, records);
+    writeFileBytes(file, dataFileBytes(players));
+}
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 std::vector<RecordBuffer> readRecords(const std::filesystem::path& file) {

@@ -1,6 +1,6 @@
 #pragma once
-// Data files for tests: control records and player records built field by field, written
-// as a whole file, and read back record by record.
+// Data files for the tests, the fuzzers and the benchmarks: control records and player records
+// built field by field, written as a whole file, and read back record by record.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +36,13 @@ struct PlayerData {
 RecordBuffer controlRecord(std::int16_t nextRecord);
 // A zero record with the player's fields filled in.
 RecordBuffer playerRecord(const PlayerData& player);
+
+// A control record with NextRecord 2 + the number of players, then the players.
+std::vector<std::uint8_t> dataFileBytes(const std::vector<PlayerData>& players);
+
+// Whole-file access for checking bytes on disk.
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
+void writeFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // The file holding exactly these records, one after another.
 void writeRecords(const std::filesystem::path& file, const std::vector<RecordBuffer>& records);

@@ -14,6 +14,7 @@
 #include "common/clock.h"
 #include "screen/memory_display.h"
 #include "screen/screen.h"
+#include "support/data_file_builder.h"
 #include "support/temp_dir.h"
 
 namespace bsk::test {
@@ -42,10 +43,8 @@ std::string composedRow(std::initializer_list<std::pair<int, std::string_view>> 
 // Row 1 of every menu and form at the moment: date, heading, time.
 std::string headingRow(const DateTime& moment = kTestMoment);
 
-// Whole-file access for checking bytes on disk.
-std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
-// The file's bytes as a string; empty when it cannot be read.
+// The file's bytes as a string; empty when it cannot be read. (fileBytes and writeFileBytes
+// are in support/data_file_builder.h.)
 std::string fileText(const std::filesystem::path& path);
-void writeFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace bsk::test
