@@ -33,10 +33,6 @@ ScreenTable mainMenuTable() {
     };
 }
 
-void runAction(const std::function<void()>& action) {
-    if (action) action();
-}
-
 }  // namespace
 
 MainMenu::MainMenu(Screen& screen, const Clock& clock, Bsktcomm& comm, MainMenuActions actions)
@@ -71,16 +67,16 @@ void MainMenu::drawPass() {
 void MainMenu::act(std::int16_t key) {
     switch (key) {
         case keycode::F1:
-            runAction(actions_.addPlayer);
+            actions_.addPlayer();
             break;
         case keycode::F2:
-            runAction(actions_.updatePlayer);
+            actions_.updatePlayer();
             break;
         case keycode::F3:
-            runAction(actions_.displayPlayer);
+            actions_.displayPlayer();
             break;
         case keycode::F4:
-            runAction(actions_.reportsMenu);
+            actions_.reportsMenu();
             // Back at the first record with the end-of-file condition cleared; the status
             // is not examined.
             comm_.file().reset();

@@ -21,8 +21,7 @@ inline constexpr int Credit1 = 14;
 inline constexpr int Credit2 = 15;
 }  // namespace main_menu_entry
 
-// What F1 to F4 start; each returns when the user leaves that screen. An empty action returns
-// to the menu at once.
+// What F1 to F4 start; each returns when the user leaves that screen.
 struct MainMenuActions {
     std::function<void()> addPlayer;
     std::function<void()> updatePlayer;

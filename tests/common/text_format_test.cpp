@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <tuple>
+
 #include "common/clock.h"
 
 namespace bsk {
@@ -133,11 +138,39 @@ TEST(ClockTexts, TwoDigitFieldsAndTwoBlanks) {
     }
 }
 
-TEST(ClockTexts, SystemClockGivesAPlausibleLocalTime) {
-    const DateTime now = SystemClock().now();
-    EXPECT_GE(now.year, 2020);
-    EXPECT_EQ(dateText(now).size(), 10u);
-    EXPECT_EQ(timeText(now).size(), 10u);
+// The moment of t in the time zone TZ names, as the C library gives it.
+DateTime localMoment(std::time_t t) {
+    std::tm parts{};
+    localtime_r(&t, &parts);
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+            parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
+auto ordered(const DateTime& moment) {
+    return std::tie(moment.year, moment.month, moment.day, moment.hour, moment.minute,
+                    moment.second);
+}
+
+TEST(ClockTexts, SystemClockGivesTheLocalTimeOfTheTimeZone) {
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous != nullptr ? previous : "";
+    // Zones 26 hours apart: a clock that ignored the zone would be wrong in one of them.
+    for (const char* zone : {"UTC0", "XST-14", "YST12"}) {
+        SCOPED_TRACE(zone);
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        const DateTime before = localMoment(std::time(nullptr));
+        const DateTime now = SystemClock().now();
+        const DateTime after = localMoment(std::time(nullptr));
+        EXPECT_LE(ordered(before), ordered(now));
+        EXPECT_LE(ordered(now), ordered(after));
+    }
+    if (previous != nullptr) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 }  // namespace

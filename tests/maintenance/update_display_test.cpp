@@ -151,37 +151,6 @@ TEST(UpdateScreen, EnterWritesTheFormAndShowsItRecomputed) {
     EXPECT_EQ(record, expected);
 }
 
-TEST(UpdateScreen, InvalidKeyDropsOvertypedText) {
-    ChoiceEnv env;
-    env.id("2");
-    env.type("Zed");
-    env.function(5);
-    env.enter();
-    env.runToLastPass(env.update);
-    EXPECT_EQ(env.display.bells(), 1);
-    EXPECT_EQ(env.formRow(3), nameRow("Smith", "Anne", "2"));
-    EXPECT_EQ(textOf(readRecords(env.dataPath())[1], TextField::LastName), "Smith" + blanks(15));
-}
-
-TEST(UpdateScreen, InvalidKeyShowsItsMessage) {
-    ChoiceEnv env;
-    env.id("2");
-    env.function(1);
-    env.runToLastPass(env.update);
-    EXPECT_EQ(env.formRow(23), "Invalid key.  Please try again.");
-    EXPECT_EQ(env.display.bells(), 1);
-}
-
-TEST(UpdateScreen, F2TurnsToAnotherId) {
-    ChoiceEnv env;
-    env.id("2");
-    env.function(2);
-    env.id("  4");
-    env.runToLastPass(env.update);
-    EXPECT_EQ(env.formRow(3), nameRow("Big", "", "  4"));
-    EXPECT_EQ(env.formRow(20), "Total Points     162767                162767.0");
-}
-
 // F10 steps to the next ID in 5 columns until the last player.
 struct NextScript {
     const char* name;
@@ -257,26 +226,76 @@ TEST(DisplayScreen, EnterShowsCompleteAndNothingElse) {
     EXPECT_EQ(env.display.bells(), 0);
 }
 
-TEST(DisplayScreen, TypedTextIsGoneAfterTheNextKey) {
-    ChoiceEnv env;
-    env.id("2");
-    env.tab();  // from the prompt line on to the last-name area
-    env.type("Zed");
-    env.function(4);
-    env.runToLastPass(env.display_);
-    EXPECT_EQ(env.formRow(3), nameRow("Smith", "Anne", "2"));
-    EXPECT_EQ(env.formRow(23), "Invalid key.  Please try again.");
-    EXPECT_EQ(env.display.bells(), 1);
+// A refused key: its message and a beep, and text typed over the form is gone from it (so that
+// Update's Enter then writes the player as stored).
+TEST(ChoosingAPlayer, ARefusedKeyDropsOvertypedText) {
+    struct Case {
+        const char* name;
+        bool display;
+        int functionKey;
+        bool enterAfter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"update F5, Enter", false, 5, true, "Update complete."},
+        {"update F1", false, 1, false, "Invalid key.  Please try again."},
+        {"display F4", true, 4, false, "Invalid key.  Please try again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChoiceEnv env;
+        env.id("2");
+        if (c.display) env.tab();  // from the prompt line on to the last-name area
+        env.type("Zed");
+        env.function(c.functionKey);
+        if (c.enterAfter) env.enter();
+        if (c.display) {
+            env.runToLastPass(env.display_);
+        } else {
+            env.runToLastPass(env.update);
+        }
+        EXPECT_EQ(env.display.bells(), 1);
+        EXPECT_EQ(env.formRow(3), nameRow("Smith", "Anne", "2"));
+        EXPECT_EQ(env.formRow(23), c.message);
+        if (c.enterAfter) {
+            EXPECT_EQ(textOf(readRecords(env.dataPath())[1], TextField::LastName),
+                      "Smith" + blanks(15));
+        } else {
+            EXPECT_EQ(env.bytes(), env.before);
+        }
+    }
 }
 
-TEST(DisplayScreen, F3TurnsToAnotherId) {
-    ChoiceEnv env;
-    env.id("2");
-    env.function(3);
-    env.id("5");
-    env.runToLastPass(env.display_);
-    EXPECT_EQ(env.formRow(3), nameRow("Round", "", "5"));
-    EXPECT_EQ(env.formRow(14), "Steals          [   47]                    2.4");
+// Update's F2 and Display's F3 ask for another ID and show that player.
+TEST(ChoosingAPlayer, TheOtherIdKeyTurnsToAnotherPlayer) {
+    struct Case {
+        bool display;
+        int functionKey;
+        const char* id;
+        std::string nameLine;
+        int row;
+        std::string rowText;
+    };
+    const Case cases[] = {
+        {false, 2, "  4", nameRow("Big", "", "  4"), 20,
+         "Total Points     162767                162767.0"},
+        {true, 3, "5", nameRow("Round", "", "5"), 14,
+         "Steals          [   47]                    2.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display ? "display" : "update");
+        ChoiceEnv env;
+        env.id("2");
+        env.function(c.functionKey);
+        env.id(c.id);
+        if (c.display) {
+            env.runToLastPass(env.display_);
+        } else {
+            env.runToLastPass(env.update);
+        }
+        EXPECT_EQ(env.formRow(3), c.nameLine);
+        EXPECT_EQ(env.formRow(c.row), c.rowText);
+    }
 }
 
 // NextRecord counts a player that the file does not hold.

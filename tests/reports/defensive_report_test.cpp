@@ -74,15 +74,6 @@ TEST(DefensiveReport, EveryPlayerWithAveragesOfTheTotals) {
                                "** TOTALS **          16     4   0.3  1026  64.1  1039  64.9"));
 }
 
-TEST(DefensiveReport, OneTeamOnly) {
-    ReportRun run(twoTeams());
-    const std::string team = storedTeam("Hawks");
-    EXPECT_EQ(
-        run.print(&StatisticsReports::DEFENSIVEREPORT, team),
-        header(1, team) +
-            body({kJordan, kBird}, "** TOTALS **          15     6   0.4    26   1.7    33   2.2"));
-}
-
 TEST(DefensiveReport, NoGamesInTotalShowsNoAverages) {
     struct Case {
         const char* name;

@@ -56,12 +56,6 @@ TEST(IdListReport, EveryPlayerWithComment) {
               header(1) + kJordan + kBird + kLee + "\f");
 }
 
-TEST(IdListReport, OneTeamOnly) {
-    ReportRun run(players());
-    const std::string team = storedTeam("Hawks");
-    EXPECT_EQ(run.print(&StatisticsReports::IDLISTREPORT, team), header(1, team) + kJordan + "\f");
-}
-
 TEST(IdListReport, EmptySelectionIsOnlyTheHeader) {
     ReportRun run(players());
     const std::string team = storedTeam("Bulls");

@@ -96,14 +96,6 @@ TEST(OffensiveReport, EveryPlayerInIdOrderWithTotalsOfTheSums) {
                   closing("** TOTALS **        11   5 0.455  33  15 0.455  10   6 0.600  16  12"));
 }
 
-TEST(OffensiveReport, OneTeamOnly) {
-    ReportRun run(twoTeams());
-    const std::string team = storedTeam("Hawks");
-    EXPECT_EQ(run.print(&StatisticsReports::OFFENSIVEREPORT, team),
-              header(1, team) + lines({kJordan, kAbdul}) +
-                  closing("** TOTALS **         2   4 2.000  13   6 0.462   7   3 0.429   3   7"));
-}
-
 struct RatioCase {
     const char* name;
     std::vector<PlayerData> players;

@@ -78,15 +78,6 @@ TEST(PersonalReport, EveryPlayerWithAveragesOfTheTotals) {
                        "** TOTALS **           9    14   1.6     5   0.6    17   1.9    68   7.6"));
 }
 
-TEST(PersonalReport, OneTeamOnly) {
-    ReportRun run(twoTeams());
-    const std::string team = storedTeam("Hawks");
-    EXPECT_EQ(run.print(&StatisticsReports::PERSONALREPORT, team),
-              header(1, team) +
-                  body({kBird, kLee},
-                       "** TOTALS **           5     1   0.2     0   0.0     0   0.0    30   6.0"));
-}
-
 TEST(PersonalReport, NoGamesInTotalShowsNoAverages) {
     ReportRun run(std::vector<PlayerData>{});
     EXPECT_EQ(run.print(&StatisticsReports::PERSONALREPORT),

@@ -71,6 +71,51 @@ TEST(ReportWalk, TeamSelectionMatchesTheStoredTeamExactly) {
     }
 }
 
+// Every report of one team is the report of a file that holds only that team: its players,
+// totals over them alone, and the team in the title.
+TEST(ReportWalk, ATeamIsPrintedAsIfItWereTheWholeFile) {
+    const auto player = [](std::string team, std::int16_t scale) {
+        const auto count = [scale](int factor) {
+            return static_cast<std::int16_t>(scale * factor);
+        };
+        return PlayerData{.lastName = "P" + std::to_string(scale),
+                          .firstName = "F",
+                          .team = std::move(team),
+                          .comments = "C",
+                          .games = count(2),
+                          .ftAttempts = count(5),
+                          .ftMade = count(3),
+                          .fgAttempts = count(9),
+                          .fgMade = count(4),
+                          .threeAttempts = count(4),
+                          .threeMade = count(1),
+                          .offRebounds = count(6),
+                          .assists = count(7),
+                          .blocks = count(2),
+                          .steals = count(3),
+                          .defRebounds = count(8),
+                          .fouls = count(5),
+                          .turnovers = count(4)};
+    };
+    const std::string hawks = storedTeam("Hawks");
+    // The team's players come first, so that their IDs are the same in both files.
+    const std::vector<PlayerData> team = {player(hawks, 1), player(hawks, 3)};
+    std::vector<PlayerData> mixed = team;
+    mixed.push_back(player(storedTeam("Eagles"), 5));
+    mixed.push_back(player(storedTeam("hawks"), 7));
+    mixed.push_back(player("Hawks", 11));
+    ReportRun mixedRun(mixed);
+    ReportRun teamRun(team);
+    for (const ReportKind& report : kReports) {
+        SCOPED_TRACE(report.name);
+        std::string expected = teamRun.print(report.call);
+        const std::size_t title = expected.find("for: ALL\r\n");
+        ASSERT_NE(title, std::string::npos);
+        expected.replace(title + 5, 3, hawks);
+        EXPECT_EQ(mixedRun.print(report.call, hawks), expected);
+    }
+}
+
 TEST(ReportWalk, ReadsToTheEndOfTheFileAndIgnoresAPartialRecord) {
     // NextRecord says one player; three whole records and part of a fourth follow it.
     std::vector<std::uint8_t> bytes;

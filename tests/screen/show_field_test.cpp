@@ -88,14 +88,6 @@ TEST_P(ShowFieldTest, DrawsExactlyItsCellsIntoTheShadowOnly) {
 INSTANTIATE_TEST_SUITE_P(ScreenEntries, ShowFieldTest, ::testing::ValuesIn(kShowFieldCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(ScreenAttributeTable, AllZeroBeforeTheFirstClear) {
-    MemoryDisplay display;
-    Screen screen(display);
-    for (const char code : {'N', 'B', 'R', 'F', 'A', 'H', 'x'}) {
-        EXPECT_EQ(screen.attributeFor(code), 0) << code;
-    }
-}
-
 TEST(ScreenAttributeTable, SetFollowsTheDisplayAtEveryClear) {
     for (const bool monochrome : {false, true}) {
         MemoryDisplay display(monochrome);

@@ -161,15 +161,6 @@ TEST_F(MainMenuTest, FunctionKeysRunTheirActionsAndTheMenuComesBackFresh) {
     }
 }
 
-TEST_F(MainMenuTest, ActionsNotYetWiredReturnToTheMenu) {
-    MainMenu menu(screen, clock, comm, {});
-    for (int key = 1; key <= 4; ++key) pushFunctionKey(key);
-    runUntilKeysEnd(menu);
-    EXPECT_EQ(display.bells(), 0);
-    EXPECT_EQ(textAt(display, 2, 34, 11), "MENU Screen");
-    EXPECT_TRUE(comm.file().isOpen());
-}
-
 TEST_F(MainMenuTest, EscEndsWithABlankScreenAndTheFileClosed) {
     MainMenu menu = menuWithCounters();
     display.pushCode(code::Esc);
