@@ -39,7 +39,7 @@ void Bsktcomm::openOrCreate() {
     screen_.SHOWFIELD(12, 29, 22, 'R', 'C', "Creating BSKTBALL.DAT");
     screen_.REFRESHSCREEN();
 
-    buffer().fill(0);
+    file_.buffer().fill(0);
     PlayerRecord control = record();
     control.setText(TextField::LastName, "CONTROL RECORD");
     control.setNumber(kNextRecordField, kFirstPlayerRecord);

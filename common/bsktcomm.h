@@ -56,8 +56,9 @@ class Bsktcomm {
     static float PERCENT(std::int32_t attempts, std::int32_t made);
     std::int32_t TOTALPOINTS();
 
+    // The data file itself (the reports walk it; the main menu closes it at the end), and the
+    // player in its record buffer.
     DataFile& file() { return file_; }
-    RecordBuffer& buffer() { return file_.buffer(); }
     PlayerRecord record() { return PlayerRecord(file_.buffer()); }
 
   private:

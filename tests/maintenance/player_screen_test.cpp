@@ -304,7 +304,7 @@ TEST(PlayerForm, ReadsEveryAreaIntoItsField) {
     ASSERT_EQ(env.screen.READKEY(), keycode::Enter);
     env.form.READPLAYERSCREEN();
 
-    const RecordBuffer& buffer = env.comm.buffer();
+    const RecordBuffer& buffer = env.comm.file().buffer();
     EXPECT_EQ(textOf(buffer, TextField::LastName), "Ann" + std::string(17, ' '));
     EXPECT_EQ(textOf(buffer, TextField::FirstName), "  Lee" + std::string(15, ' '));
     EXPECT_EQ(textOf(buffer, TextField::Team), "a b" + std::string(17, ' '));
