@@ -13,15 +13,21 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-void appendCsvField(std::string& out, std::string_view text) {
-    bool quoted = false;
+namespace {
+
+bool needsQuotes(std::string_view text) {
     for (const char character : text) {
         if (character == ',' || character == '"' || character == '\r' || character == '\n') {
-            quoted = true;
-            break;
+            return true;
         }
     }
-    if (!quoted) {
+    return false;
+}
+
+}  // namespace
+
+void appendCsvField(std::string& out, std::string_view text) {
+    if (!needsQuotes(text)) {
         out.append(text);
         return;
     }
@@ -44,19 +50,29 @@ void appendCsvHeader(std::string& out) {
 }
 
 void appendCsvRow(std::string& out, const PlayerFigures& figures) {
-    std::string text;
+    // The numeric columns between two texts are formed in one buffer and appended at once.
+    char numbers[kExportColumns.size() * (kNumberTextRoom + 1)];
+    char* at = numbers;
     bool first = true;
     for (const ColumnInfo& info : kExportColumns) {
-        if (!first) out.push_back(',');
+        if (!first) *at++ = ',';
         first = false;
         if (info.kind == ColumnKind::Text) {
-            text.clear();
-            appendColumnText(text, figures, info.column);
-            appendCsvField(out, text);
-        } else {
+            out.append(numbers, static_cast<std::size_t>(at - numbers));
+            at = numbers;
+            // The text goes straight to out; the rare one that needs quotes is put back quoted.
+            const std::size_t start = out.size();
             appendColumnText(out, figures, info.column);
+            if (needsQuotes(std::string_view(out).substr(start))) {
+                const std::string field = out.substr(start);
+                out.resize(start);
+                appendCsvField(out, field);
+            }
+        } else {
+            at = putNumberText(at, figures, info.column);
         }
     }
+    out.append(numbers, static_cast<std::size_t>(at - numbers));
     out.append(kLineEnd);
 }
 

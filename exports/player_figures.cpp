@@ -1,5 +1,6 @@
 #include "exports/player_figures.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -24,25 +25,31 @@ std::int64_t roundedScaled(Ratio ratio, int decimals) {
     return scaled < 0 ? -whole : whole;
 }
 
-void appendWhole(std::string& out, std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+char* putWhole(char* at, std::int64_t value) {
+    return std::to_chars(at, at + kNumberTextRoom, value).ptr;
+}
+
+char* putRatio(char* at, Ratio ratio, int decimals) {
+    if (ratio.divisor <= 0) return at;
+    const std::int64_t rounded = roundedScaled(ratio, decimals);
+    const std::int64_t magnitude = rounded < 0 ? -rounded : rounded;
+    if (rounded < 0) *at++ = '-';  // a value that rounds to zero has no sign
+    // The digits from the last, the point before the last decimals, at least one before it.
+    char digits[kNumberTextRoom];
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    auto rest = static_cast<std::uint64_t>(magnitude);
+    for (int count = 0; rest > 0 || count <= decimals; ++count) {
+        if (count == decimals && count > 0) *--first = '.';
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    return std::copy(first, end, at);
 }
 
 void appendRatio(std::string& out, Ratio ratio, int decimals) {
-    if (ratio.divisor <= 0) return;
-    const std::int64_t rounded = roundedScaled(ratio, decimals);
-    const std::int64_t magnitude = rounded < 0 ? -rounded : rounded;
-    if (rounded < 0) out.push_back('-');  // a value that rounds to zero has no sign
-    appendWhole(out, magnitude / powerOfTen(decimals));
-    if (decimals == 0) return;
-    out.push_back('.');
-    std::int64_t fraction = magnitude % powerOfTen(decimals);
-    for (int place = decimals - 1; place >= 0; --place) {
-        out.push_back(static_cast<char>('0' + fraction / powerOfTen(place)));
-        fraction %= powerOfTen(place);
-    }
+    char text[kNumberTextRoom];
+    out.append(text, static_cast<std::size_t>(putRatio(text, ratio, decimals) - text));
 }
 
 std::optional<TextField> textFieldOf(ExportColumn column) {
@@ -201,18 +208,21 @@ std::string_view storedText(const PlayerFigures& figures, ExportColumn column) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-void appendColumnText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
+char* putNumberText(char* at, const PlayerFigures& figures, ExportColumn column) {
     const ColumnInfo& info = columnInfo(column);
-    if (info.kind == ColumnKind::Text) {
+    if (info.kind == ColumnKind::Text) return at;
+    const Ratio ratio = *columnRatio(figures, column);
+    return info.kind == ColumnKind::Whole ? putWhole(at, ratio.numerator)
+                                          : putRatio(at, ratio, info.decimals);
+}
+
+void appendColumnText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
+    if (columnInfo(column).kind == ColumnKind::Text) {
         cp437::appendUtf8(out, storedText(figures, column), cp437::LineControls::AsGlyphs);
         return;
     }
-    const Ratio ratio = *columnRatio(figures, column);
-    if (info.kind == ColumnKind::Whole) {
-        appendWhole(out, ratio.numerator);
-    } else {
-        appendRatio(out, ratio, info.decimals);
-    }
+    char text[kNumberTextRoom];
+    out.append(text, static_cast<std::size_t>(putNumberText(text, figures, column) - text));
 }
 
 std::string columnText(const PlayerFigures& figures, ExportColumn column) {

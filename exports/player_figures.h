@@ -4,6 +4,7 @@
 // texts of the export's columns. The export, the leaders and the season page all take their
 // values from here.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,6 +61,11 @@ std::optional<double> exportedValue(const PlayerFigures& figures, ExportColumn c
 // column's decimals from the exact value (halves away from zero, no "-0"), nothing for an
 // undefined quotient.
 void appendColumnText(std::string& out, const PlayerFigures& figures, ExportColumn column);
+
+// The text of a numeric column as appendColumnText gives it, written at at, which has room for
+// kNumberTextRoom characters; returns the end. Nothing is written for a text column.
+inline constexpr std::size_t kNumberTextRoom = 24;
+char* putNumberText(char* at, const PlayerFigures& figures, ExportColumn column);
 std::string columnText(const PlayerFigures& figures, ExportColumn column);
 
 // The text of numerator / divisor with decimals places, rounded as above; empty when the

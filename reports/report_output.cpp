@@ -44,10 +44,17 @@ void ReportFile::open(std::unique_ptr<ReportSink> sink) {
 }
 
 void ReportFile::append(const char* bytes, std::size_t size) {
+    // Most pieces are a few bytes and fit: copied one by one, without a library call.
+    if (size <= 8 && size < pending_.size() - used_) {
+        char* to = pending_.data() + used_;
+        for (std::size_t index = 0; index < size; ++index) to[index] = bytes[index];
+        used_ += size;
+        return;
+    }
     while (size > 0) {
         const std::size_t piece = std::min(size, pending_.size() - used_);
         char* to = pending_.data() + used_;
-        for (std::size_t index = 0; index < piece; ++index) to[index] = bytes[index];
+        std::copy_n(bytes, piece, to);
         used_ += piece;
         bytes += piece;
         size -= piece;

@@ -155,6 +155,21 @@ TEST_F(CommandLineEndToEnd, ReportDestinationsAndUtf8) {
     EXPECT_EQ(run({"report", "ids", "--utf8", "--output", "ids.txt"}).status, 0);
     EXPECT_EQ(fileText(dir / "ids.txt"), utf8);
 
+    // PRN: goes to the spooler as UTF-8, through a stand-in lp found on PATH.
+    const test::TempDir bin;
+    {
+        std::ofstream script(bin / "lp");
+        script << "#!/bin/sh\ncat > '" << (bin / "printed.txt").string() << "'\n";
+    }
+    fs::permissions(bin / "lp", fs::perms::owner_all);
+    std::vector<std::string> environment = fixedClockEnvironment();
+    environment.push_back("PATH=" + bin.path().string() + ":/usr/bin:/bin");
+    const ProgramResult spooled =
+        runProgram({{"report", "ids", "--output", "PRN:"}, dir.path(), environment});
+    EXPECT_EQ(spooled.status, 0) << spooled.err;
+    EXPECT_EQ(spooled.out, "");
+    EXPECT_EQ(fileText(bin / "printed.txt"), utf8);
+
     const ProgramResult discarded = run({"report", "ids", "--output", "nul:"});
     EXPECT_EQ(discarded.status, 0);
     EXPECT_EQ(discarded.out, "");

@@ -18,11 +18,18 @@ namespace bsk::e2e {
 namespace {
 
 std::vector<std::string> environmentOf(const ProgramRun& run) {
+    // Ours, without the entries that the run sets (LC_ALL included).
+    const auto setByRun = [&run](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        if (name == "LC_ALL=") return true;
+        for (const std::string& own : run.environment) {
+            if (own.starts_with(name)) return true;
+        }
+        return false;
+    };
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        if (text.starts_with("LC_ALL=")) continue;
-        result.emplace_back(text);
+        if (!setByRun(*entry)) result.emplace_back(*entry);
     }
     result.emplace_back("LC_ALL=C.UTF-8");
     result.insert(result.end(), run.environment.begin(), run.environment.end());
