@@ -1,5 +1,6 @@
 #include "common/bsktcomm.h"
 
+#include "common/backup_file.h"
 #include "common/bsktcons.h"
 #include "common/player_statistics.h"
 #include "common/text_format.h"
@@ -74,6 +75,12 @@ void Bsktcomm::readStoredRecord(std::int32_t recordNumber, std::string_view step
 
 void Bsktcomm::writeRecord(std::int32_t recordNumber, std::string_view step) {
     checked([&] { file_.writeRecord(recordNumber, step); });
+}
+
+void Bsktcomm::keepBackup(std::string_view step) {
+    if (backupKept_) return;
+    if (const int error = backUpDataFile(file_.path())) SHOWFILEERROR(statusForErrno(error), step);
+    backupKept_ = true;
 }
 
 void Bsktcomm::SHOWFILEERROR(std::int16_t status, std::string_view step) {

@@ -33,6 +33,9 @@ class Bsktcomm {
 
     std::int16_t GETMAX();
     void BUMPMAX();
+    // Before the first change of the run: keeps the data file as it is now as the backup. A
+    // failure ends on the FILE ERROR screen with step, before anything is written.
+    void keepBackup(std::string_view step);
     [[noreturn]] void SHOWFILEERROR(std::int16_t status, std::string_view step);
 
     // The data file's checked steps; a failure ends on the FILE ERROR screen.
@@ -65,6 +68,7 @@ class Bsktcomm {
     Screen& screen_;
     const Clock& clock_;
     DataFile file_;
+    bool backupKept_ = false;
 };
 
 }  // namespace bsk

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "screen/utf8.h"
+
 namespace bsk::cp437 {
 
 namespace {
@@ -95,39 +97,6 @@ bool isLineControl(std::uint8_t byte) {
     return byte == 0x0A || byte == 0x0C || byte == 0x0D;
 }
 
-// The next code point of text at position, moving position past it; nothing when the bytes
-// there are not well-formed UTF-8 (overlong forms and surrogates included).
-std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& position) {
-    const auto lead = static_cast<std::uint8_t>(text[position]);
-    if (lead < 0x80) {
-        ++position;
-        return lead;
-    }
-    std::size_t extra;
-    char32_t point;
-    char32_t least;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, point = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, point = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, point = lead & 0x07, least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() - position <= extra) return std::nullopt;
-    for (std::size_t i = 1; i <= extra; ++i) {
-        const auto next = static_cast<std::uint8_t>(text[position + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        point = (point << 6) | (next & 0x3F);
-    }
-    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    position += extra + 1;
-    return point;
-}
-
 }  // namespace
 
 char32_t toUnicode(std::uint8_t byte) {
@@ -176,9 +145,11 @@ std::optional<std::string> fromUtf8(std::string_view text) {
     out.reserve(text.size());
     std::size_t position = 0;
     while (position < text.size()) {
-        const std::optional<char32_t> point = nextCodePoint(text, position);
-        if (!point) return std::nullopt;
-        const std::optional<std::uint8_t> byte = fromUnicode(*point);
+        char32_t point = 0;
+        const std::size_t length = utf8::decodeAt(text, position, point);
+        if (length == 0) return std::nullopt;
+        position += length;
+        const std::optional<std::uint8_t> byte = fromUnicode(point);
         if (!byte) return std::nullopt;
         out.push_back(static_cast<char>(*byte));
     }

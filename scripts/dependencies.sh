@@ -3,7 +3,7 @@
 # installed yet. Sourced by run.sh and test.sh.
 
 bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-dev tmux faketime fiu-utils
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev libcsv-dev
     # the man page's lint, the Debian package (dpkg-shlibdeps), the printing test's print server
     # with its PDF printer, and the screen pictures
     mandoc dpkg-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

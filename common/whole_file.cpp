@@ -1,0 +1,106 @@
+#include "common/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace bsk {
+
+namespace {
+
+// Closes a descriptor on every path out.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { release(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now; returns 0 or the errno of the close.
+    int release() {
+        if (fd_ < 0) return 0;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+  private:
+    int fd_;
+};
+
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return ENOSPC;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+int syncDirectory(const std::filesystem::path& directory) {
+    Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return errno;
+    if (::fsync(dir.get()) != 0) return errno;
+    return dir.release();
+}
+
+// Writes content to the new temporary file and syncs it.
+int fillTemporary(int fd, std::string_view content, mode_t mode) {
+    if (const int error = writeAll(fd, content)) return error;
+    if (::fchmod(fd, mode) != 0) return errno;
+    if (::fsync(fd) != 0) return errno;
+    return 0;
+}
+
+}  // namespace
+
+int readWholeFile(const std::filesystem::path& path, std::string& content) {
+    content.clear();
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) return errno;
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) return errno;
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    if (!S_ISREG(status.st_mode)) return EINVAL;
+    content.reserve(static_cast<std::size_t>(status.st_size));
+    char block[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), block, sizeof block);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) break;
+        content.append(block, static_cast<std::size_t>(got));
+    }
+    return 0;
+}
+
+int writeWholeFile(const std::filesystem::path& target, std::string_view content, mode_t mode,
+                   Placement placement) {
+    const std::filesystem::path directory =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.get() < 0) return errno;
+    int error = fillTemporary(file.get(), content, mode);
+    if (error == 0) error = file.release();
+    if (error == 0) {
+        const int placed = placement == Placement::Replace
+                               ? ::rename(temporary.c_str(), target.c_str())
+                               : ::link(temporary.c_str(), target.c_str());
+        if (placed != 0) error = errno;
+    }
+    if (error != 0 || placement == Placement::New) ::unlink(temporary.c_str());
+    if (error != 0) return error;
+    return syncDirectory(directory);
+}
+
+}  // namespace bsk

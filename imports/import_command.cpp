@@ -1,0 +1,128 @@
+#include "imports/import_command.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/backup_file.h"
+#include "common/bsktcomm.h"
+#include "common/data_file.h"
+#include "common/whole_file.h"
+#include "imports/csv_reader.h"
+#include "imports/printable_text.h"
+#include "screen/cp437.h"
+
+namespace bsk {
+
+namespace {
+
+constexpr int kFailed = 1;
+// Opening the data file again when another program replaced it between the open and the lock.
+constexpr int kOpenAttempts = 3;
+
+int fail(std::ostream& err, std::string_view name, std::string_view reason) {
+    err << "bsktball: " << printableText(name) << ": " << reason << '\n';
+    return kFailed;
+}
+
+std::string utf8Text(std::string_view bytes) {
+    std::string text;
+    cp437::appendUtf8(text, bytes, cp437::LineControls::AsGlyphs);
+    return text;
+}
+
+// The data file of directory, opened and locked, still the file of its name.
+void openLocked(DataFile& dataFile) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        dataFile.setStatus(file_status::Ok);
+        dataFile.open();
+        if (dataFile.status() != file_status::Ok) return;
+        if (dataFile.isSameFile(dataFile.path())) return;
+        dataFile.close();
+    }
+    dataFile.setStatus(6);  // File Lost In Directory
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0644 & ~mask;
+}
+
+}  // namespace
+
+int runImport(ImportKind kind, const std::filesystem::path& directory,
+              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err) {
+    const std::string csvName = csvFile.string();
+    std::string csvText;
+    if (const int error = readWholeFile(csvFile, csvText)) {
+        return fail(err, csvName, error == EINVAL ? "not a regular file" : std::strerror(error));
+    }
+    const CsvTable table = readCsv(csvText);
+    csvText.clear();
+    if (table.problem) {
+        err << printableText(csvName) << ':' << table.problem->line << ": " << table.problem->reason
+            << '\n';
+        return kFailed;
+    }
+
+    DataFile dataFile(directory);
+    openLocked(dataFile);
+    const bool creating = dataFile.status() == file_status::NotFound;
+    if (!creating && dataFile.status() != file_status::Ok) {
+        return fail(err, kDataFileName, fileErrorMessage(dataFile.status()));
+    }
+    const std::filesystem::path dataPath = creating ? directory / kDataFileName : dataFile.path();
+    const std::string dataName = dataPath.filename().string();
+    std::string content;
+    struct stat dataStatus {};
+    if (!creating) {
+        if (const int error = readWholeFile(dataPath, content)) {
+            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
+        }
+        if (::stat(dataPath.c_str(), &dataStatus) != 0) {
+            return fail(err, dataName, fileErrorMessage(statusForErrno(errno)));
+        }
+    }
+
+    const ImportResult result = importRows(kind, table.rows, content);
+    if (result.fileStatus != file_status::Ok) {
+        return fail(err, dataName, fileErrorMessage(result.fileStatus));
+    }
+    if (!result.problems.empty()) {
+        std::size_t listed = 0;
+        for (const ImportProblem& problem : result.problems) {
+            if (listed++ == kMaxListedProblems) break;
+            err << printableText(csvName) << ':' << problem.line << ": " << problem.reason << '\n';
+        }
+        err << "bsktball: " << printableText(csvName) << ": nothing imported ("
+            << result.problems.size() << (result.problems.size() == 1 ? " problem)" : " problems)")
+            << '\n';
+        return kFailed;
+    }
+
+    if (creating) {
+        if (const int error =
+                writeWholeFile(dataPath, result.content, newFileMode(), Placement::New)) {
+            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
+        }
+    } else {
+        if (const int error = writeBackup(dataPath, content)) {
+            return fail(err, kBackupFileName, fileErrorMessage(statusForErrno(error)));
+        }
+        if (const int error = writeWholeFile(dataPath, result.content, dataStatus.st_mode & 07777,
+                                             Placement::Replace)) {
+            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
+        }
+    }
+    for (const ImportedPlayer& player : result.added) {
+        out << "ID " << player.id << ": " << utf8Text(player.lastName);
+        if (!player.firstName.empty()) out << ", " << utf8Text(player.firstName);
+        out << '\n';
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace bsk

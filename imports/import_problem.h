@@ -1,0 +1,20 @@
+#pragma once
+// A reason an import is refused, with the line of the CSV file it is about.
+
+#include <ostream>
+#include <string>
+
+namespace bsk {
+
+struct ImportProblem {
+    int line = 0;  // 1 is the header line
+    std::string reason;
+    bool operator==(const ImportProblem&) const = default;
+};
+
+// For test failure messages.
+inline void PrintTo(const ImportProblem& problem, std::ostream* out) {
+    *out << problem.line << ": " << problem.reason;
+}
+
+}  // namespace bsk
