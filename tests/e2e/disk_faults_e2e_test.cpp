@@ -154,8 +154,9 @@ TEST_F(DiskFaults, AFileSizeLimitInsideARecordEndsOnNoRoomAndTheNextRunRecovers)
 }
 
 TEST_F(DiskFaults, AFullFileSystemInsideARecordEndsOnNoRoomAndTheNextRunRecovers) {
-    // One page of tmpfs: 23 records (4,048 bytes) and 48 bytes of the 24th fit.
-    SmallTmpfs disk(dir / "disk", 4096);
+    // Two pages of tmpfs: one for the backup that the first Add keeps, and one for the data
+    // file, where 23 records (4,048 bytes) and 48 bytes of the 24th fit.
+    SmallTmpfs disk(dir / "disk", 8192);
     if (!disk.mounted()) GTEST_SKIP() << disk.why();
     shortWriteWhileAdding(disk.path(), {}, 22, [&disk] { ASSERT_TRUE(disk.resize(65536)); });
 }
