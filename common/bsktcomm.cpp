@@ -4,6 +4,7 @@
 #include "common/bsktcons.h"
 #include "common/player_statistics.h"
 #include "common/text_format.h"
+#include "common/whole_file.h"
 
 namespace bsk {
 
@@ -79,6 +80,7 @@ void Bsktcomm::writeRecord(std::int32_t recordNumber, std::string_view step) {
 
 void Bsktcomm::keepBackup(std::string_view step) {
     if (backupKept_) return;
+    removeLeftovers(backupPathFor(file_.path()));
     if (const int error = backUpDataFile(file_.path())) SHOWFILEERROR(statusForErrno(error), step);
     backupKept_ = true;
 }

@@ -11,6 +11,18 @@ namespace bsk {
 
 namespace {
 
+constexpr std::string_view kTemporaryPattern = "XXXXXX";
+
+std::filesystem::path directoryOf(const std::filesystem::path& target) {
+    return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+// The start of the names of target's temporary files: a dot (they stay out of listings) and
+// the target's name.
+std::string temporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".";
+}
+
 // Closes a descriptor on every path out.
 class Descriptor {
   public:
@@ -85,9 +97,9 @@ int readWholeFile(const std::filesystem::path& path, std::string& content) {
 
 int writeWholeFile(const std::filesystem::path& target, std::string_view content, mode_t mode,
                    Placement placement) {
-    const std::filesystem::path directory =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    const std::filesystem::path directory = directoryOf(target);
+    std::string temporary =
+        (directory / (temporaryPrefix(target) + std::string(kTemporaryPattern))).string();
     Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0) return errno;
     int error = fillTemporary(file.get(), content, mode);
@@ -101,6 +113,18 @@ int writeWholeFile(const std::filesystem::path& target, std::string_view content
     if (error != 0 || placement == Placement::New) ::unlink(temporary.c_str());
     if (error != 0) return error;
     return syncDirectory(directory);
+}
+
+void removeLeftovers(const std::filesystem::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directoryOf(target), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + kTemporaryPattern.size() && name.starts_with(prefix) &&
+            entry.is_regular_file(error)) {
+            ::unlink(entry.path().c_str());
+        }
+    }
 }
 
 }  // namespace bsk

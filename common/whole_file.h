@@ -24,4 +24,8 @@ int readWholeFile(const std::filesystem::path& path, std::string& content);
 int writeWholeFile(const std::filesystem::path& target, std::string_view content, mode_t mode,
                    Placement placement);
 
+// Removes the temporary files of target that a writer killed before its rename left behind.
+// Only for a caller that holds the lock under which every writer of target writes.
+void removeLeftovers(const std::filesystem::path& target);
+
 }  // namespace bsk

@@ -78,6 +78,8 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     std::string content;
     struct stat dataStatus {};
     if (!creating) {
+        removeLeftovers(dataPath);
+        removeLeftovers(backupPathFor(dataPath));
         if (const int error = readWholeFile(dataPath, content)) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
         }

@@ -72,6 +72,19 @@ TEST(WholeFileTest, FailuresLeaveTheTargetAsItWas) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT"}));
 }
 
+TEST(WholeFileTest, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
+    test::TempDir dir;
+    const fs::path target = dir / "BSKTBALL.DAT";
+    for (const char* name : {".BSKTBALL.DAT.a1B2c3", ".BSKTBALL.DAT.short", "BSKTBALL.DAT",
+                             ".BSKTBALL.BAK.a1B2c3", "notes.txt"}) {
+        test::writeFileBytes(dir / name, {1});
+    }
+    removeLeftovers(target);
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{".BSKTBALL.BAK.a1B2c3", ".BSKTBALL.DAT.short",
+                                        "BSKTBALL.DAT", "notes.txt"}));
+}
+
 TEST(WholeFileTest, ReadRefusesWhatIsNotARegularFile) {
     test::TempDir dir;
     std::string content;

@@ -1,0 +1,466 @@
+// The import jobs of the built program: the sample roster and games imported and then seen
+// on the Display screen, on the Team Selection Screen and in a report; bad input refused with
+// the data file untouched; the lock of a running full-screen copy; the backup; and the data
+// file whole after a kill at any moment, a full disk and failing writes and renames.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "common/backup_file.h"
+#include "fault_tools.h"
+#include "imports/csv_reader.h"
+#include "imports/import_engine.h"
+#include "support/data_file_builder.h"
+#include "support/temp_dir.h"
+#include "tmux_session.h"
+
+namespace bsk::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kRecord = static_cast<std::size_t>(kRecordSize);
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string result(text);
+    result.resize(width, ' ');
+    return result;
+}
+
+fs::path sample(const char* name) {
+    return fs::path(BSKTBALL_SOURCE_DIR) / "samples" / name;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> importCommand(const fs::path& directory, const char* kind,
+                                       const fs::path& file) {
+    return {BSKTBALL_BINARY, "-C", directory.string(), "import", kind, file.string()};
+}
+
+ProcessResult runImport(const fs::path& directory, const char* kind, const fs::path& file) {
+    return runProcess(importCommand(directory, kind, file));
+}
+
+// Every entry of a directory by name.
+std::vector<std::string> namesIn(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A sound data file: whole records, a control record, NextRecord one past the last record.
+::testing::AssertionResult soundFile(const std::string& bytes) {
+    if (bytes.size() % kRecord != 0 || bytes.size() < kRecord) {
+        return ::testing::AssertionFailure() << "size " << bytes.size();
+    }
+    const std::optional<std::int16_t> next = nextRecordOf(bytes);
+    if (!next || static_cast<std::size_t>(*next - 1) != bytes.size() / kRecord) {
+        return ::testing::AssertionFailure() << "NextRecord " << next.value_or(0) << " for "
+                                             << bytes.size() / kRecord << " records";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class ImportsEndToEnd : public ::testing::Test {
+  protected:
+    fs::path data() const { return dir / "BSKTBALL.DAT"; }
+    fs::path backup() const { return dir / kBackupFileName; }
+
+    // The sample roster and both games imported into a new file.
+    void importSamples() {
+        const ProcessResult roster = runImport(dir.path(), "players", sample("roster.csv"));
+        ASSERT_EQ(roster.status, 0) << roster.err;
+        EXPECT_EQ(roster.err, "");
+        EXPECT_EQ(roster.out,
+                  "ID 2: Okafor, Grace\n"
+                  "ID 3: Lindqvist, Maja\n"
+                  "ID 4: Moreno, Lucía\n"
+                  "ID 5: Brennan, Kate\n"
+                  "ID 6: Adeyemi, Tola\n"
+                  "ID 7: Novak, Ivana\n"
+                  "ID 8: Takahashi, Emi\n"
+                  "ID 9: O'Neil, Siobhán\n");
+        for (const char* game : {"game-1.csv", "game-2.csv"}) {
+            const ProcessResult games = runImport(dir.path(), "games", sample(game));
+            ASSERT_EQ(games.status, 0) << games.err;
+            EXPECT_EQ(games.out, "");
+            EXPECT_EQ(games.err, "");
+        }
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(ImportsEndToEnd, SamplesStoredAsTypedShownOnDisplayAndSelectedByTeamForAReport) {
+    ASSERT_NO_FATAL_FAILURE(importSamples());
+    writeText(dir / "eagles.csv", "last_name,team\nStranger,Eagles\n");
+    const ProcessResult other = runImport(dir.path(), "players", dir / "eagles.csv");
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(other.out, "ID 10: Stranger\n");
+
+    const std::vector<RecordBuffer> records = test::readRecords(data());
+    ASSERT_EQ(records.size(), 10u);
+    EXPECT_EQ(records[0], test::controlRecord(11));
+    test::PlayerData okafor{padded("Okafor", 20), padded("Grace", 20),
+                            padded("Riverside Hawks", 20), padded("Point guard; captain", 78)};
+    okafor.games = 2;
+    okafor.ftMade = 10;
+    okafor.ftAttempts = 11;
+    okafor.fgMade = 7;
+    okafor.fgAttempts = 17;
+    okafor.threeMade = 3;
+    okafor.threeAttempts = 11;
+    okafor.offRebounds = 1;
+    okafor.defRebounds = 7;
+    okafor.assists = 16;
+    okafor.steals = 5;
+    okafor.blocks = 0;
+    okafor.fouls = 5;
+    okafor.turnovers = 7;
+    EXPECT_EQ(records[1], test::playerRecord(okafor));
+    // Moreno's u acute is the code page 437 byte 0xA3; Takahashi played one game only.
+    EXPECT_EQ(recordText(records[3], TextField::FirstName), padded("Luc\xA1"
+                                                                   "a",
+                                                                   20));
+    EXPECT_EQ(recordNumber(records[7], NumberField::Games), 1);
+    EXPECT_EQ(recordNumber(records[9], NumberField::Games), 0);
+
+    TmuxSession session(dir.path());
+    ASSERT_TRUE(mainMenuShows(session, 9)) << session.screen();
+    session.sendKeys({"F3"});
+    ASSERT_TRUE(session.waitForTextAt(2, 35, "ID Screen")) << session.screen();
+    session.typeText("4");
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForTextAt(3, 11, "Moreno")) << session.screen();
+    const std::vector<std::string> rows = session.lines();
+    EXPECT_EQ(textFrom(rowOf(rows, 3), 39, 5), "Lucía") << session.screen();
+    EXPECT_EQ(textFrom(rowOf(rows, 4), 6, 15), "Riverside Hawks") << session.screen();
+    EXPECT_EQ(textFrom(rowOf(rows, 4), 39, 5), "    2") << session.screen();
+    EXPECT_EQ(textFrom(rowOf(rows, 7), 18, 5), "    5") << session.screen();  // FT made
+    EXPECT_EQ(textFrom(rowOf(rows, 7), 28, 5), "    6") << session.screen();  // FT attempts
+    EXPECT_EQ(textFrom(rowOf(rows, 22), 2, 13), "Small forward") << session.screen();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(mainMenuShows(session, 9)) << session.screen();
+
+    // The imported team, typed on the Team Selection Screen, selects the imported players.
+    session.sendKeys({"F4"});
+    ASSERT_TRUE(session.waitForTextAt(2, 34, "REPORTS Menu")) << session.screen();
+    session.sendKeys({"F1"});
+    ASSERT_TRUE(session.waitForTextAt(2, 29, "Team Selection Screen")) << session.screen();
+    ASSERT_TRUE(session.waitForTextAt(12, 47, "PRN:")) << session.screen();
+    session.sendKeys({"C-End"});
+    session.typeText("Riverside Hawks");
+    session.sendKeys({"Tab", "C-End"});
+    session.typeText("hawks.txt");
+    ASSERT_TRUE(session.waitForTextAt(12, 47, "hawks.txt")) << session.screen();
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForTextAt(2, 34, "REPORTS Menu")) << session.screen();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(mainMenuShows(session, 9)) << session.screen();
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitForExit(), std::optional<int>(0)) << session.screen();
+
+    const std::string report = readText(dir / "hawks.txt");
+    EXPECT_NE(report.find("Offensive Statistics for: Riverside Hawks     "), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Okafor          G.  11  10 0.909  17   7 0.412  11   3 0.273   1  16"),
+              std::string::npos)
+        << report;
+    for (const char* name :
+         {"Lindqvist", "Moreno", "Brennan", "Adeyemi", "Novak", "Takahashi", "O'Neil"}) {
+        EXPECT_NE(report.find(name), std::string::npos) << name << "\n" << report;
+    }
+    EXPECT_EQ(report.find("Stranger"), std::string::npos) << report;
+}
+
+TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) {
+    ASSERT_NO_FATAL_FAILURE(importSamples());
+    const std::string before = fileBytes(data());
+    const std::string backupBefore = fileBytes(backup());
+    ASSERT_FALSE(backupBefore.empty());
+    fs::create_directory(dir / "folder.csv");
+    const struct {
+        const char* kind;
+        const char* name;
+        std::string text;                   // nothing written for "missing.csv" and "folder.csv"
+        std::vector<std::string> problems;  // after "FILE:"; the summary follows
+        bool summary;
+    } cases[] = {
+        {"games",
+         "columns.csv",
+         "id,minutes,ftm\n2,30,1\n",
+         {"1: unknown column \"minutes\""},
+         true},
+        {"games", "noid.csv", "last_name,ftm,fta\nOkafor,1,1\n", {"1: no id column"}, true},
+        {"players", "nolast.csv", "first_name\nAnn\n", {"1: no last_name column"}, true},
+        {"games",
+         "ids.csv",
+         "id,ftm,fta\n2,1,1\n10,1,1\n1,0,0\nabc,0,0\n",
+         {"3: id \"10\" is not a player", "4: id \"1\" is not a player",
+          "5: id \"abc\" is not a player"},
+         true},
+        {"games",
+         "counts.csv",
+         "id,ast,stl\n2,-1,0\n3,2.5,0\n4,4,32768\n",
+         {"2: ast \"-1\" is not a whole number from 0 to 32767",
+          "3: ast \"2.5\" is not a whole number from 0 to 32767",
+          "4: stl \"32768\" is not a whole number from 0 to 32767"},
+         true},
+        {"games",
+         "made.csv",
+         "id,fg3m,fg3a\n2,1,1\n3,4,3\n",
+         {"3: fg3m 4 is more than fg3a 3"},
+         true},
+        {"games",
+         "total.csv",
+         "id,ast\n2,32000\n2,767\n",
+         {"3: ast of player 2 would pass 32767"},
+         true},
+        {"players",
+         "long.csv",
+         "last_name\nAbcdefghijklmnopqrstu\n",
+         {"2: last_name \"Abcdefghijklmnopqrstu\" is longer than 20 characters"},
+         true},
+        {"players",
+         "euro.csv",
+         "last_name,team\nEuro,\xE2\x82\xAC Stars\n",
+         {"2: team \"\xE2\x82\xAC Stars\" holds a character without a code page 437 form"},
+         true},
+        {"players", "latin1.csv", "last_name\nM\xFCller\n", {"2: not UTF-8 text"}, false},
+        {"games",
+         "quote.csv",
+         "id,ftm\n2,\"1\n",
+         {"2: not CSV (a quote out of place or never closed)"},
+         false},
+        {"games", "width.csv", "id,ftm,fta\n2,1\n", {"2: 2 fields where the header has 3"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / c.name;
+        writeText(file, c.text);
+        const ProcessResult result = runImport(dir.path(), c.kind, file);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        std::string expected;
+        for (const std::string& problem : c.problems)
+            expected += file.string() + ":" + problem + "\n";
+        if (c.summary) {
+            expected += "bsktball: " + file.string() + ": nothing imported (" +
+                        std::to_string(c.problems.size()) +
+                        (c.problems.size() == 1 ? " problem)\n" : " problems)\n");
+        }
+        EXPECT_EQ(result.err, expected);
+        EXPECT_TRUE(fileBytes(data()) == before);
+        EXPECT_TRUE(fileBytes(backup()) == backupBefore);
+    }
+    for (const char* name : {"missing.csv", "folder.csv"}) {
+        const ProcessResult result = runImport(dir.path(), "games", dir / name);
+        EXPECT_EQ(result.status, 1) << name;
+        EXPECT_EQ(result.out, "") << name;
+        EXPECT_TRUE(result.err.starts_with("bsktball: " + (dir / name).string() + ": "))
+            << result.err;
+        EXPECT_TRUE(fileBytes(data()) == before) << name;
+    }
+}
+
+TEST_F(ImportsEndToEnd, RefusedWhileTheFullScreenProgramRuns) {
+    ASSERT_NO_FATAL_FAILURE(importSamples());
+    const std::string before = fileBytes(data());
+    TmuxSession session(dir.path());
+    ASSERT_TRUE(mainMenuShows(session, 8)) << session.screen();
+    const ProcessResult refused = runImport(dir.path(), "games", sample("game-1.csv"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "bsktball: BSKTBALL.DAT: File Already Open\n");
+    EXPECT_TRUE(fileBytes(data()) == before);
+    session.sendKeys({"Escape"});
+    ASSERT_EQ(session.waitForExit(), std::optional<int>(0)) << session.screen();
+    EXPECT_EQ(runImport(dir.path(), "games", sample("game-1.csv")).status, 0);
+}
+
+TEST_F(ImportsEndToEnd, TheBackupHoldsTheFileAsItWasBeforeTheRunsFirstChange) {
+    ASSERT_NO_FATAL_FAILURE(importSamples());
+    const std::string beforeRun = fileBytes(data());
+    fs::remove(backup());
+    {
+        TmuxSession session(dir.path());
+        ASSERT_TRUE(mainMenuShows(session, 8)) << session.screen();
+        EXPECT_FALSE(fs::exists(backup()));
+        session.sendKeys({"F1"});
+        ASSERT_TRUE(addPlayer(session, "First", 10)) << session.screen();
+        EXPECT_TRUE(fileBytes(backup()) == beforeRun);
+        session.sendKeys({"F1"});
+        ASSERT_TRUE(addPlayer(session, "Second", 11)) << session.screen();
+        EXPECT_TRUE(fileBytes(backup()) == beforeRun) << "rewritten by the second Add";
+        session.sendKeys({"Escape"});
+        ASSERT_TRUE(mainMenuShows(session, 10)) << session.screen();
+        session.sendKeys({"Escape"});
+        ASSERT_EQ(session.waitForExit(), std::optional<int>(0)) << session.screen();
+    }
+    const std::string beforeImport = fileBytes(data());
+    ASSERT_EQ(beforeImport.size(), 11 * kRecord);
+    ASSERT_EQ(runImport(dir.path(), "games", sample("game-1.csv")).status, 0);
+    EXPECT_TRUE(fileBytes(backup()) == beforeImport);
+    EXPECT_FALSE(fileBytes(data()) == beforeImport);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
+}
+
+// A full-size file and a games file of thousands of rows.
+class ImportCrashes : public ImportsEndToEnd {
+  protected:
+    void SetUp() override {
+        std::vector<test::PlayerData> players(32765, test::PlayerData{.lastName = "Player"});
+        test::writeDataFile(data(), players);
+        original = fileBytes(data());
+        std::string text = "id,games,fta,ftm,dreb\r\n";
+        for (int row = 0; row < 6000; ++row) {
+            text += std::to_string(2 + (row * 7919) % 32765) + ",1,2,1,3\r\n";
+        }
+        writeText(games(), text);
+        const CsvTable table = readCsv(text);
+        ASSERT_FALSE(table.problem);
+        const ImportResult result = importRows(ImportKind::Games, table.rows, original);
+        ASSERT_TRUE(result.problems.empty());
+        imported = result.content;
+    }
+    fs::path games() const { return dir / "games.csv"; }
+
+    std::string original;
+    std::string imported;
+};
+
+TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(runImport(dir.path(), "games", games()).status, 0);
+    const auto duration = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(fileBytes(data()) == imported);
+    ASSERT_TRUE(fileBytes(backup()) == original);
+
+    std::mt19937 random(20260314);
+    const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(duration) * 5 / 4;
+    std::uniform_int_distribution<long> moment(0, longest.count());
+    int oldSeen = 0;
+    int newSeen = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        writeText(data(), original);
+        StartedProcess import(importCommand(dir.path(), "games", games()));
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        import.kill(SIGKILL);
+        import.wait();
+        const std::string after = fileBytes(data());
+        const bool isOld = after == original;
+        const bool isNew = after == imported;
+        ASSERT_TRUE(isOld || isNew) << "neither the old file nor the new one";
+        ASSERT_TRUE(soundFile(after));
+        const std::string kept = fileBytes(backup());
+        EXPECT_TRUE(kept == original) << "backup of " << kept.size() << " bytes";
+        oldSeen += isOld;
+        newSeen += isNew;
+    }
+    std::cout << "[ kills ] " << oldSeen << " left the old file, " << newSeen << " the new one\n";
+    // A later import clears what killed ones left behind.
+    writeText(data(), original);
+    ASSERT_EQ(runImport(dir.path(), "games", games()).status, 0);
+    EXPECT_TRUE(fileBytes(data()) == imported);
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "games.csv"}));
+}
+
+TEST_F(ImportCrashes, PlayersPastTheLastRecordAreRefusedWhole) {
+    writeText(dir / "roster.csv", "last_name\nOne\nTwo\n");
+    const ProcessResult result = runImport(dir.path(), "players", dir / "roster.csv");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    const std::string file = (dir / "roster.csv").string();
+    EXPECT_EQ(result.err,
+              file + ":2: no free record for this player (0 free records, 2 players to add)\n" +
+                  "bsktball: " + file + ": nothing imported (1 problem)\n");
+    EXPECT_TRUE(fileBytes(data()) == original);
+    EXPECT_FALSE(fs::exists(backup()));
+}
+
+// A disk too small for the backup, and one with room for the backup but not the new file.
+TEST_F(ImportsEndToEnd, AFullDiskFailsTheImportAndLeavesTheOldFile) {
+    const struct {
+        std::uintmax_t bytes;
+        const char* message;
+    } cases[] = {
+        {4096, "bsktball: BSKTBALL.BAK: No Room On Volume\n"},
+        {8192, "bsktball: BSKTBALL.DAT: No Room On Volume\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        SmallTmpfs disk(dir / ("disk" + std::to_string(c.bytes)), c.bytes);
+        ASSERT_TRUE(disk.mounted()) << disk.why();
+        // 22 players: 23 records, 4,048 bytes in one page.
+        std::vector<test::PlayerData> players(22, test::PlayerData{.lastName = "Player"});
+        test::writeDataFile(disk.path() / "BSKTBALL.DAT", players);
+        const std::string before = fileBytes(disk.path() / "BSKTBALL.DAT");
+        writeText(dir / "roster.csv", "last_name\nNew\n");
+        const ProcessResult result = runImport(disk.path(), "players", dir / "roster.csv");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_TRUE(fileBytes(disk.path() / "BSKTBALL.DAT") == before);
+        for (const std::string& name : namesIn(disk.path())) {
+            EXPECT_TRUE(name == "BSKTBALL.DAT" || name == "BSKTBALL.BAK") << name << " left";
+        }
+    }
+}
+
+TEST_F(ImportsEndToEnd, AFailingWriteSyncOrRenameFailsTheImportAndLeavesTheOldFiles) {
+    if (!kPreloadFaultsWork) GTEST_SKIP() << kNoPreloadFaults;
+    requireFaultTools();
+    ASSERT_NO_FATAL_FAILURE(importSamples());
+    const std::string before = fileBytes(data());
+    const std::string backupBefore = fileBytes(backup());
+    const struct {
+        const char* failpoint;
+        const char* message;
+    } cases[] = {
+        {"posix/io/rw/write,failinfo=28", "No Room On Volume"},
+        {"posix/io/rw/write,failinfo=5", "Illegal I/O Request"},
+        {"posix/io/sync/fsync,failinfo=5", "Illegal I/O Request"},
+        {"posix/io/dir/rename,failinfo=30", "Write Protected Volume"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failpoint);
+        std::vector<std::string> command{
+            "fiu-run", "-x", "-f", "", "-c", std::string("enable name=") + c.failpoint};
+        for (const std::string& word : importCommand(dir.path(), "games", sample("game-1.csv"))) {
+            command.push_back(word);
+        }
+        const ProcessResult result = runProcess(command);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, std::string("bsktball: BSKTBALL.BAK: ") + c.message + "\n");
+        EXPECT_TRUE(fileBytes(data()) == before);
+        EXPECT_TRUE(fileBytes(backup()) == backupBefore);
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
+    }
+}
+
+}  // namespace
+}  // namespace bsk::e2e
