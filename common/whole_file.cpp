@@ -43,6 +43,8 @@ class Descriptor {
     int fd_;
 };
 
+// Writes all of bytes to fd, going on after interruptions and short counts. Returns 0 or the
+// errno (ENOSPC for a write that stores nothing).
 int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());

@@ -27,16 +27,6 @@ mode_t modeOf(const fs::path& path) {
     return status.st_mode & 07777;
 }
 
-// Only these names in the directory: no temporary file is left behind.
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(WholeFileTest, ReplacesTheFileWithAnotherOfTheGivenMode) {
     test::TempDir dir;
     const fs::path target = dir / "BSKTBALL.DAT";
@@ -49,7 +39,7 @@ TEST(WholeFileTest, ReplacesTheFileWithAnotherOfTheGivenMode) {
     struct stat after {};
     ASSERT_EQ(::stat(target.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT"}));
+    EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT"}));
 }
 
 TEST(WholeFileTest, NewPlacementNeverReplaces) {
@@ -58,7 +48,7 @@ TEST(WholeFileTest, NewPlacementNeverReplaces) {
     ASSERT_EQ(writeWholeFile(target, "first", 0644, Placement::New), 0);
     EXPECT_EQ(writeWholeFile(target, "second", 0644, Placement::New), EEXIST);
     EXPECT_EQ(contentOf(target), "first");
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT"}));
+    EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT"}));
 }
 
 TEST(WholeFileTest, FailuresLeaveTheTargetAsItWas) {
@@ -69,7 +59,7 @@ TEST(WholeFileTest, FailuresLeaveTheTargetAsItWas) {
     fs::create_directory(dir / "BSKTBALL.DAT");
     EXPECT_EQ(writeWholeFile(dir / "BSKTBALL.DAT", "x", 0644, Placement::Replace), EISDIR);
     EXPECT_TRUE(fs::is_directory(dir / "BSKTBALL.DAT"));
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT"}));
+    EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT"}));
 }
 
 TEST(WholeFileTest, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
@@ -80,7 +70,7 @@ TEST(WholeFileTest, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
         test::writeFileBytes(dir / name, {1});
     }
     removeLeftovers(target);
-    EXPECT_EQ(namesIn(dir.path()),
+    EXPECT_EQ(test::namesIn(dir.path()),
               (std::vector<std::string>{".BSKTBALL.BAK.a1B2c3", ".BSKTBALL.DAT.short",
                                         "BSKTBALL.DAT", "notes.txt"}));
 }
@@ -105,7 +95,8 @@ TEST(BackupFileTest, KeepsTheBytesBesideTheDataFileWithItsMode) {
     EXPECT_EQ(modeOf(dir / "BSKTBALL.BAK"), 0600u);
     ASSERT_EQ(writeBackup(data, "later"), 0);
     EXPECT_EQ(contentOf(dir / "BSKTBALL.BAK"), "later");
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.BAK", "bsktball.dat"}));
+    EXPECT_EQ(test::namesIn(dir.path()),
+              (std::vector<std::string>{"BSKTBALL.BAK", "bsktball.dat"}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "imports/import_engine.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
+#include "support/test_env.h"
 #include "tmux_session.h"
 
 namespace bsk::e2e {
@@ -57,16 +58,6 @@ std::vector<std::string> importCommand(const fs::path& directory, const char* ki
 
 ProcessResult runImport(const fs::path& directory, const char* kind, const fs::path& file) {
     return runProcess(importCommand(directory, kind, file));
-}
-
-// Every entry of a directory by name.
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A sound data file: whole records, a control record, NextRecord one past the last record.
@@ -323,7 +314,8 @@ TEST_F(ImportsEndToEnd, TheBackupHoldsTheFileAsItWasBeforeTheRunsFirstChange) {
     ASSERT_EQ(runImport(dir.path(), "games", sample("game-1.csv")).status, 0);
     EXPECT_TRUE(fileBytes(backup()) == beforeImport);
     EXPECT_FALSE(fileBytes(data()) == beforeImport);
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
+    EXPECT_EQ(test::namesIn(dir.path()),
+              (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
 }
 
 // A full-size file and a games file of thousands of rows.
@@ -384,7 +376,7 @@ TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
     writeText(data(), original);
     ASSERT_EQ(runImport(dir.path(), "games", games()).status, 0);
     EXPECT_TRUE(fileBytes(data()) == imported);
-    EXPECT_EQ(namesIn(dir.path()),
+    EXPECT_EQ(test::namesIn(dir.path()),
               (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "games.csv"}));
 }
 
@@ -424,7 +416,7 @@ TEST_F(ImportsEndToEnd, AFullDiskFailsTheImportAndLeavesTheOldFile) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.message);
         EXPECT_TRUE(fileBytes(disk.path() / "BSKTBALL.DAT") == before);
-        for (const std::string& name : namesIn(disk.path())) {
+        for (const std::string& name : test::namesIn(disk.path())) {
             EXPECT_TRUE(name == "BSKTBALL.DAT" || name == "BSKTBALL.BAK") << name << " left";
         }
     }
@@ -458,7 +450,8 @@ TEST_F(ImportsEndToEnd, AFailingWriteSyncOrRenameFailsTheImportAndLeavesTheOldFi
         EXPECT_EQ(result.err, std::string("bsktball: BSKTBALL.BAK: ") + c.message + "\n");
         EXPECT_TRUE(fileBytes(data()) == before);
         EXPECT_TRUE(fileBytes(backup()) == backupBefore);
-        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
+        EXPECT_EQ(test::namesIn(dir.path()),
+                  (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
     }
 }
 

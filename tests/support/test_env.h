@@ -46,5 +46,7 @@ std::string headingRow(const DateTime& moment = kTestMoment);
 // The file's bytes as a string; empty when it cannot be read. (fileBytes and writeFileBytes
 // are in support/data_file_builder.h.)
 std::string fileText(const std::filesystem::path& path);
+// The names of a directory's entries, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& directory);
 
 }  // namespace bsk::test
