@@ -32,11 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kRecord = static_cast<std::size_t>(kRecordSize);
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string result(text);
-    result.resize(width, ' ');
-    return result;
-}
+using test::padded;
 
 fs::path sample(const char* name) {
     return fs::path(BSKTBALL_SOURCE_DIR) / "samples" / name;

@@ -23,12 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A text as the player screens store it: blank-padded to the field's width.
-std::string padded(std::string_view text, std::size_t width) {
-    std::string result(text);
-    result.resize(width, ' ');
-    return result;
-}
+using test::padded;
 
 // Three players of two teams, stored as the player screens store them. BROWN's first name
 // holds the code page 437 byte 0x82 (e acute).

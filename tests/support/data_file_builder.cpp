@@ -9,6 +9,12 @@
 
 namespace bsk::test {
 
+std::string padded(std::string_view text, std::size_t width) {
+    std::string result(text);
+    result.resize(width, ' ');
+    return result;
+}
+
 RecordBuffer controlRecord(std::int16_t nextRecord) {
     RecordBuffer buffer{};
     PlayerRecord record(buffer);

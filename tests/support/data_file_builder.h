@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/player_record.h"
@@ -31,6 +32,9 @@ struct PlayerData {
     std::int16_t fouls = 0;
     std::int16_t turnovers = 0;
 };
+
+// A text as the player screens store it: blank-filled to the field's width.
+std::string padded(std::string_view text, std::size_t width);
 
 // Record 1 as the program creates it, holding nextRecord.
 RecordBuffer controlRecord(std::int16_t nextRecord);
