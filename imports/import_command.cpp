@@ -104,6 +104,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         return kFailed;
     }
 
+    if (!creating && result.content == content) return 0;  // no rows: nothing to change
     if (creating) {
         if (const int error =
                 writeWholeFile(dataPath, result.content, newFileMode(), Placement::New)) {

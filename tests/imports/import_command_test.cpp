@@ -115,6 +115,19 @@ TEST_F(ImportCommandTest, FailuresBeforeTheRowsNameTheFile) {
     EXPECT_FALSE(fs::exists(backup()));
 }
 
+TEST_F(ImportCommandTest, AHeaderWithoutRowsChangesNothing) {
+    test::writeDataFile(data(), {{.lastName = "A"}});
+    struct stat before {};
+    ASSERT_EQ(::stat(data().c_str(), &before), 0);
+    const ImportRun result = run(ImportKind::Games, csv("empty.csv", "id,ftm\r\n"));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    struct stat after {};
+    ASSERT_EQ(::stat(data().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(fs::exists(backup()));
+}
+
 TEST_F(ImportCommandTest, DamagedControlRecordIsRefused) {
     test::writeRecords(data(), {test::controlRecord(0)});
     const ImportRun result = run(ImportKind::Players, csv("r.csv", "last_name\nA\n"));
