@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "commandline/import_subcommand.h"
 #include "commandline/jobs.h"
 #include "commandline/standard_output.h"
 #include "common/clock.h"
@@ -41,6 +42,7 @@ const std::vector<std::string> kSynopsis = {
     "[--utf8]",
     "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE]",
     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
+    kImportSynopsis,
     "bsktball [-C DIR] check",
     "bsktball --help | -h,  bsktball COMMAND --help,  bsktball --version | -V",
 };
@@ -212,7 +214,7 @@ int runCommandLine(int argc, const char* const* argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a reader that has gone is a write error
 
     CLI::App app{
-        "Season statistics of basketball players: reports, exports, leaders and a "
+        "Season statistics of basketball players: reports, exports, leaders, imports and a "
         "check of the data file BSKTBALL.DAT.",
         std::string(kProgram)};
     app.set_help_flag("-h,--help", "show this help (or a command's) and exit");
@@ -269,10 +271,14 @@ int runCommandLine(int argc, const char* const* argv) {
                      "leave out the players with fewer games (default 1)")
         ->option_text("N");
 
+    ImportArguments importArguments;
+    CLI::App* importCommand = addImportCommand(app, importArguments);
+
     CLI::App* checkCommand = app.add_subcommand(
         "check", "check the data file (reads it, never writes); exit 1 with findings");
 
-    for (CLI::App* command : {reportCommand, exportCommand, leadersCommand, checkCommand}) {
+    for (CLI::App* command :
+         {reportCommand, exportCommand, leadersCommand, importCommand, checkCommand}) {
         command->set_help_flag("-h,--help", "show this command's help and exit");
     }
 
@@ -297,6 +303,10 @@ int runCommandLine(int argc, const char* const* argv) {
                                             ? "unknown command: " + leftOver.front()
                                             : std::string(error.what());
             throw UsageError(message);
+        }
+        if (importCommand->parsed()) {
+            enterDirectory(arguments);
+            return runImportCommand(importArguments);
         }
         return runParsed(*reportCommand, *exportCommand, *leadersCommand, *checkCommand, arguments);
     } catch (const UsageError& error) {

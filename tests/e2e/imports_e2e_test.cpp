@@ -1,7 +1,8 @@
 // The import jobs of the built program: the sample roster and games imported and then seen
 // on the Display screen, on the Team Selection Screen and in a report; bad input refused with
 // the data file untouched; the lock of a running full-screen copy; the backup; and the data
-// file whole after a kill at any moment, a full disk and failing writes and renames.
+// file whole (and clean by check) after a kill at any moment, a full disk and failing writes and
+// renames.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -54,19 +55,6 @@ std::vector<std::string> importCommand(const fs::path& directory, const char* ki
 
 ProcessResult runImport(const fs::path& directory, const char* kind, const fs::path& file) {
     return runProcess(importCommand(directory, kind, file));
-}
-
-// A sound data file: whole records, a control record, NextRecord one past the last record.
-::testing::AssertionResult soundFile(const std::string& bytes) {
-    if (bytes.size() % kRecord != 0 || bytes.size() < kRecord) {
-        return ::testing::AssertionFailure() << "size " << bytes.size();
-    }
-    const std::optional<std::int16_t> next = nextRecordOf(bytes);
-    if (!next || static_cast<std::size_t>(*next - 1) != bytes.size() / kRecord) {
-        return ::testing::AssertionFailure() << "NextRecord " << next.value_or(0) << " for "
-                                             << bytes.size() / kRecord << " records";
-    }
-    return ::testing::AssertionSuccess();
 }
 
 class ImportsEndToEnd : public ::testing::Test {
@@ -271,6 +259,22 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
     }
 }
 
+TEST_F(ImportsEndToEnd, UsageErrorsAreExitStatusTwoAndCreateNothing) {
+    const std::vector<std::vector<std::string>> commands = {
+        {BSKTBALL_BINARY, "-C", dir.path().string(), "import", "teams", "x.csv"},
+        {BSKTBALL_BINARY, "-C", dir.path().string(), "import", "players"},
+        {BSKTBALL_BINARY, "-C", dir.path().string(), "import"},
+        {BSKTBALL_BINARY, "-C", (dir / "none").string(), "import", "games", "x.csv"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        const ProcessResult result = runProcess(command);
+        EXPECT_EQ(result.status, 2) << command.back();
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("Usage: bsktball"), std::string::npos) << result.err;
+    }
+    EXPECT_TRUE(test::namesIn(dir.path()).empty());
+}
+
 TEST_F(ImportsEndToEnd, RefusedWhileTheFullScreenProgramRuns) {
     ASSERT_NO_FATAL_FAILURE(importSamples());
     const std::string before = fileBytes(data());
@@ -361,7 +365,9 @@ TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
         const bool isOld = after == original;
         const bool isNew = after == imported;
         ASSERT_TRUE(isOld || isNew) << "neither the old file nor the new one";
-        ASSERT_TRUE(soundFile(after));
+        const ProcessResult check =
+            runProcess({BSKTBALL_BINARY, "-C", dir.path().string(), "check"});
+        ASSERT_EQ(check.status, 0) << check.out << check.err;
         const std::string kept = fileBytes(backup());
         EXPECT_TRUE(kept == original) << "backup of " << kept.size() << " bytes";
         oldSeen += isOld;

@@ -1,0 +1,27 @@
+#pragma once
+// The command line's import: "import players FILE" adds a roster, "import games FILE" adds box
+// scores, into the data file of the current directory.
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace bsk {
+
+inline constexpr const char* kImportSynopsis = "bsktball [-C DIR] import players|games FILE";
+
+struct ImportArguments {
+    std::string kind;  // players or games
+    std::string file;
+};
+
+// Adds the import command to app, filling arguments when it is parsed.
+CLI::App* addImportCommand(CLI::App& app, ImportArguments& arguments);
+
+// Runs the import in the current directory: "ID N: Last, First" per new player on standard
+// output; the problems, or the reason of a failure, on standard error. The exit status.
+int runImportCommand(const ImportArguments& arguments);
+
+}  // namespace bsk
