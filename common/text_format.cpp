@@ -258,4 +258,9 @@ std::optional<std::int16_t> textToWholeNumber(std::string_view text) {
     return static_cast<std::int16_t>(negative ? -value : value);
 }
 
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
 }  // namespace bsk

@@ -23,4 +23,7 @@ std::string realText(float value, int decimals, int width);
 // only or a sign alone give 0.
 std::optional<std::int16_t> textToWholeNumber(std::string_view text);
 
+// A stored or typed text without the blanks that fill its field.
+std::string_view withoutTrailingBlanks(std::string_view text);
+
 }  // namespace bsk

@@ -6,6 +6,7 @@
 
 #include "common/data_file.h"
 #include "common/player_record.h"
+#include "common/text_format.h"
 #include "exports/export_columns.h"
 #include "imports/printable_text.h"
 #include "screen/cp437.h"
@@ -155,11 +156,6 @@ std::optional<Counts> rowCounts(const Header& header, const CsvRow& row, std::in
     }
     if (!sound) return std::nullopt;
     return counts;
-}
-
-std::string_view withoutTrailingBlanks(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
 // The record of a new player from one row, or nothing after listing its problems.

@@ -398,11 +398,6 @@ std::unique_ptr<ReportSink> openFile(const std::string& destination, const DataF
 
 }  // namespace
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 DestinationKind destinationKind(std::string_view destination) {
     std::string name = upperCase(destination);
     if (!name.empty() && name.back() == ':') name.pop_back();

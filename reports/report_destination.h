@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/data_file.h"
+#include "common/text_format.h"  // withoutTrailingBlanks, for destinations typed into a field
 #include "reports/report_output.h"
 
 namespace bsk {
@@ -16,9 +17,6 @@ enum class DestinationKind { Spooler, Discard, File };
 // PRN, LPT1, LPT2, LPT3 (any case, with or without the colon) go to the spooler; NUL and NUL:
 // discard; anything else is a file path. The text has its trailing blanks removed already.
 DestinationKind destinationKind(std::string_view destination);
-
-// The destination text without its trailing blanks.
-std::string_view withoutTrailingBlanks(std::string_view text);
 
 // How a destination text is written: typed on a screen, in code page 437 (its path is
 // converted to the locale's character set), or given in the locale's character set already.

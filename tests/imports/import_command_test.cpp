@@ -152,8 +152,8 @@ TEST_F(ImportCommandTest, TheDataFileKeepsItsNameAndMode) {
 TEST(ImportedLikeTyped, ARosterRowIsStoredAsTheAddScreenStoresTheSamePlayer) {
     test::TestEnv typed;
     typed.comm.openOrCreate();
-    PlayerScreen form(typed.comm);
-    AddScreen add(typed.comm, form);
+    PlayerScreen form(typed.screen, typed.clock, typed.comm);
+    AddScreen add(typed.screen, typed.comm, form);
     const std::string keys[] = {"O'Neil", " Bo", "Suns", "12", "5", "7", "3", "8", "1",
                                 "1",      "4",   "2",    "3",  "4", "5", "6", "7", "Tall center"};
     for (const std::string& text : keys) {

@@ -14,9 +14,9 @@ namespace bsk::test {
 namespace {
 
 struct BackupEnv : MaintenanceEnv {
-    AddScreen add{comm, form};
-    UpdateScreen update{comm, form, idEntry};
-    DisplayScreen show{comm, form, idEntry};
+    AddScreen add{screen, comm, form};
+    UpdateScreen update{screen, comm, form, idEntry};
+    DisplayScreen show{screen, form, idEntry};
     std::vector<std::uint8_t> before;
 
     BackupEnv() {
