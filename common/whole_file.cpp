@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/unique_fd.h"
+
 namespace bsk {
 
 namespace {
@@ -22,26 +24,6 @@ std::filesystem::path directoryOf(const std::filesystem::path& target) {
 std::string temporaryPrefix(const std::filesystem::path& target) {
     return "." + target.filename().string() + ".";
 }
-
-// Closes a descriptor on every path out.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { release(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now; returns 0 or the errno of the close.
-    int release() {
-        if (fd_ < 0) return 0;
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-  private:
-    int fd_;
-};
 
 // Writes all of bytes to fd, going on after interruptions and short counts. Returns 0 or the
 // errno (ENOSPC for a write that stores nothing).
@@ -59,10 +41,10 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 int syncDirectory(const std::filesystem::path& directory) {
-    Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) return errno;
     if (::fsync(dir.get()) != 0) return errno;
-    return dir.release();
+    return dir.close();
 }
 
 // Writes content to the new temporary file and syncs it.
@@ -77,7 +59,7 @@ int fillTemporary(int fd, std::string_view content, mode_t mode) {
 
 int readWholeFile(const std::filesystem::path& path, std::string& content) {
     content.clear();
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) return errno;
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) return errno;
@@ -102,10 +84,10 @@ int writeWholeFile(const std::filesystem::path& target, std::string_view content
     const std::filesystem::path directory = directoryOf(target);
     std::string temporary =
         (directory / (temporaryPrefix(target) + std::string(kTemporaryPattern))).string();
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0) return errno;
     int error = fillTemporary(file.get(), content, mode);
-    if (error == 0) error = file.release();
+    if (error == 0) error = file.close();
     if (error == 0) {
         const int placed = placement == Placement::Replace
                                ? ::rename(temporary.c_str(), target.c_str())

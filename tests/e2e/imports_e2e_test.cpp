@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
 #include "common/backup_file.h"
 #include "fault_tools.h"
 #include "imports/csv_reader.h"
 #include "imports/import_engine.h"
+#include "program_run.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
@@ -48,13 +48,12 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::vector<std::string> importCommand(const fs::path& directory, const char* kind,
-                                       const fs::path& file) {
-    return {BSKTBALL_BINARY, "-C", directory.string(), "import", kind, file.string()};
+ProgramRun importRun(const fs::path& directory, const char* kind, const fs::path& file) {
+    return {{"-C", directory.string(), "import", kind, file.string()}, directory};
 }
 
-ProcessResult runImport(const fs::path& directory, const char* kind, const fs::path& file) {
-    return runProcess(importCommand(directory, kind, file));
+ProgramResult runImport(const fs::path& directory, const char* kind, const fs::path& file) {
+    return runProgram(importRun(directory, kind, file));
 }
 
 class ImportsEndToEnd : public ::testing::Test {
@@ -64,7 +63,7 @@ class ImportsEndToEnd : public ::testing::Test {
 
     // The sample roster and both games imported into a new file.
     void importSamples() {
-        const ProcessResult roster = runImport(dir.path(), "players", sample("roster.csv"));
+        const ProgramResult roster = runImport(dir.path(), "players", sample("roster.csv"));
         ASSERT_EQ(roster.status, 0) << roster.err;
         EXPECT_EQ(roster.err, "");
         EXPECT_EQ(roster.out,
@@ -77,7 +76,7 @@ class ImportsEndToEnd : public ::testing::Test {
                   "ID 8: Takahashi, Emi\n"
                   "ID 9: O'Neil, Siobhán\n");
         for (const char* game : {"game-1.csv", "game-2.csv"}) {
-            const ProcessResult games = runImport(dir.path(), "games", sample(game));
+            const ProgramResult games = runImport(dir.path(), "games", sample(game));
             ASSERT_EQ(games.status, 0) << games.err;
             EXPECT_EQ(games.out, "");
             EXPECT_EQ(games.err, "");
@@ -90,7 +89,7 @@ class ImportsEndToEnd : public ::testing::Test {
 TEST_F(ImportsEndToEnd, SamplesStoredAsTypedShownOnDisplayAndSelectedByTeamForAReport) {
     ASSERT_NO_FATAL_FAILURE(importSamples());
     writeText(dir / "eagles.csv", "last_name,team\nStranger,Eagles\n");
-    const ProcessResult other = runImport(dir.path(), "players", dir / "eagles.csv");
+    const ProgramResult other = runImport(dir.path(), "players", dir / "eagles.csv");
     ASSERT_EQ(other.status, 0) << other.err;
     EXPECT_EQ(other.out, "ID 10: Stranger\n");
 
@@ -234,7 +233,7 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
         SCOPED_TRACE(c.name);
         const fs::path file = dir / c.name;
         writeText(file, c.text);
-        const ProcessResult result = runImport(dir.path(), c.kind, file);
+        const ProgramResult result = runImport(dir.path(), c.kind, file);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         std::string expected;
@@ -250,7 +249,7 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
         EXPECT_TRUE(fileBytes(backup()) == backupBefore);
     }
     for (const char* name : {"missing.csv", "folder.csv"}) {
-        const ProcessResult result = runImport(dir.path(), "games", dir / name);
+        const ProgramResult result = runImport(dir.path(), "games", dir / name);
         EXPECT_EQ(result.status, 1) << name;
         EXPECT_EQ(result.out, "") << name;
         EXPECT_TRUE(result.err.starts_with("bsktball: " + (dir / name).string() + ": "))
@@ -261,13 +260,13 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
 
 TEST_F(ImportsEndToEnd, UsageErrorsAreExitStatusTwoAndCreateNothing) {
     const std::vector<std::vector<std::string>> commands = {
-        {BSKTBALL_BINARY, "-C", dir.path().string(), "import", "teams", "x.csv"},
-        {BSKTBALL_BINARY, "-C", dir.path().string(), "import", "players"},
-        {BSKTBALL_BINARY, "-C", dir.path().string(), "import"},
-        {BSKTBALL_BINARY, "-C", (dir / "none").string(), "import", "games", "x.csv"},
+        {"-C", dir.path().string(), "import", "teams", "x.csv"},
+        {"-C", dir.path().string(), "import", "players"},
+        {"-C", dir.path().string(), "import"},
+        {"-C", (dir / "none").string(), "import", "games", "x.csv"},
     };
     for (const std::vector<std::string>& command : commands) {
-        const ProcessResult result = runProcess(command);
+        const ProgramResult result = runProgram({command, dir.path()});
         EXPECT_EQ(result.status, 2) << command.back();
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("Usage: bsktball"), std::string::npos) << result.err;
@@ -280,7 +279,7 @@ TEST_F(ImportsEndToEnd, RefusedWhileTheFullScreenProgramRuns) {
     const std::string before = fileBytes(data());
     TmuxSession session(dir.path());
     ASSERT_TRUE(mainMenuShows(session, 8)) << session.screen();
-    const ProcessResult refused = runImport(dir.path(), "games", sample("game-1.csv"));
+    const ProgramResult refused = runImport(dir.path(), "games", sample("game-1.csv"));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "bsktball: BSKTBALL.DAT: File Already Open\n");
@@ -357,16 +356,15 @@ TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         writeText(data(), original);
-        StartedProcess import(importCommand(dir.path(), "games", games()));
+        StartedProgram import(importRun(dir.path(), "games", games()));
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        import.kill(SIGKILL);
-        import.wait();
+        import.sendSignal(SIGKILL);
+        import.finish();
         const std::string after = fileBytes(data());
         const bool isOld = after == original;
         const bool isNew = after == imported;
         ASSERT_TRUE(isOld || isNew) << "neither the old file nor the new one";
-        const ProcessResult check =
-            runProcess({BSKTBALL_BINARY, "-C", dir.path().string(), "check"});
+        const ProgramResult check = runProgram({{"check"}, dir.path()});
         ASSERT_EQ(check.status, 0) << check.out << check.err;
         const std::string kept = fileBytes(backup());
         EXPECT_TRUE(kept == original) << "backup of " << kept.size() << " bytes";
@@ -384,7 +382,7 @@ TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
 
 TEST_F(ImportCrashes, PlayersPastTheLastRecordAreRefusedWhole) {
     writeText(dir / "roster.csv", "last_name\nOne\nTwo\n");
-    const ProcessResult result = runImport(dir.path(), "players", dir / "roster.csv");
+    const ProgramResult result = runImport(dir.path(), "players", dir / "roster.csv");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     const std::string file = (dir / "roster.csv").string();
@@ -413,7 +411,7 @@ TEST_F(ImportsEndToEnd, AFullDiskFailsTheImportAndLeavesTheOldFile) {
         test::writeDataFile(disk.path() / "BSKTBALL.DAT", players);
         const std::string before = fileBytes(disk.path() / "BSKTBALL.DAT");
         writeText(dir / "roster.csv", "last_name\nNew\n");
-        const ProcessResult result = runImport(disk.path(), "players", dir / "roster.csv");
+        const ProgramResult result = runImport(disk.path(), "players", dir / "roster.csv");
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.message);
@@ -441,12 +439,9 @@ TEST_F(ImportsEndToEnd, AFailingWriteSyncOrRenameFailsTheImportAndLeavesTheOldFi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failpoint);
-        std::vector<std::string> command{
-            "fiu-run", "-x", "-f", "", "-c", std::string("enable name=") + c.failpoint};
-        for (const std::string& word : importCommand(dir.path(), "games", sample("game-1.csv"))) {
-            command.push_back(word);
-        }
-        const ProcessResult result = runProcess(command);
+        ProgramRun run = importRun(dir.path(), "games", sample("game-1.csv"));
+        run.launcher = {"fiu-run", "-x", "-f", "", "-c", std::string("enable name=") + c.failpoint};
+        const ProgramResult result = runProgram(run);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, std::string("bsktball: BSKTBALL.BAK: ") + c.message + "\n");

@@ -68,14 +68,15 @@ StartedProgram::StartedProgram(const ProgramRun& run) {
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, run.directory.c_str());
 
-    std::vector<std::string> arguments{BSKTBALL_BINARY};
+    std::vector<std::string> arguments = run.launcher;
+    arguments.emplace_back(BSKTBALL_BINARY);
     arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
     std::vector<std::string> environment = environmentOf(run);
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(environment);
     pid_t child = 0;
     const int error =
-        posix_spawn(&child, BSKTBALL_BINARY, &actions, nullptr, argv.data(), envp.data());
+        posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -125,6 +126,10 @@ ProgramResult StartedProgram::finish() {
     pid_ = -1;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+void StartedProgram::sendSignal(int number) {
+    if (pid_ > 0) kill(pid_, number);
 }
 
 ProgramResult runProgram(const ProgramRun& run) {

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built program as a process, without a shell or a terminal: arguments, the current
-// directory, extra environment entries and what its standard output is.
+// directory, extra environment entries, what its standard output is, and a launcher.
 
 #include <filesystem>
 #include <string>
@@ -19,6 +19,7 @@ struct ProgramRun {
     std::filesystem::path directory;
     std::vector<std::string> environment{};  // "NAME=value", added
     OutputTo output = OutputTo::Pipe;
+    std::vector<std::string> launcher{};  // a command that runs the program (fiu-run ...)
 };
 
 struct ProgramResult {
@@ -38,6 +39,8 @@ class StartedProgram {
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;
     ProgramResult finish();
+    // Sends a signal to the running program (SIGKILL: a kill at a moment of the test's choice).
+    void sendSignal(int number);
 
   private:
     int pid_ = -1;
