@@ -68,6 +68,7 @@ void Bsktcomm::BUMPMAX() {
 
 void Bsktcomm::beginWriteSequence(std::string_view step) {
     checked([&] { file_.beginWriteSequence(step); });
+    keepBackup(step);
 }
 
 void Bsktcomm::readStoredRecord(std::int32_t recordNumber, std::string_view step) {

@@ -33,15 +33,13 @@ class Bsktcomm {
 
     std::int16_t GETMAX();
     void BUMPMAX();
-    // Before the first change of the run: keeps the data file as it is now as the backup. A
-    // failure ends on the FILE ERROR screen with step, before anything is written.
-    void keepBackup(std::string_view step);
     [[noreturn]] void SHOWFILEERROR(std::int16_t status, std::string_view step);
 
     // The data file's checked steps; a failure ends on the FILE ERROR screen.
     void readStoredRecord(std::int32_t recordNumber, std::string_view step);
     void writeRecord(std::int32_t recordNumber, std::string_view step);
-    // Before a write sequence: the open file must still be the data file found by name.
+    // Before a write sequence: the open file must still be the data file found by name, and
+    // before the run's first one the file as it is is kept as the backup BSKTBALL.BAK.
     void beginWriteSequence(std::string_view step);
     // Runs a step of the data file (or a whole report over it); a DataFileError it throws
     // ends on the FILE ERROR screen.
@@ -65,6 +63,9 @@ class Bsktcomm {
     PlayerRecord record() { return PlayerRecord(file_.buffer()); }
 
   private:
+    // Keeps the backup once a run. A failure ends on the FILE ERROR screen with step, before
+    // anything is written.
+    void keepBackup(std::string_view step);
     Screen& screen_;
     const Clock& clock_;
     DataFile file_;

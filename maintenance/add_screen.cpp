@@ -30,7 +30,6 @@ bool AddScreen::writeNewPlayer() {
     // The last record number is the last NextRecord can count up to; a record written there
     // would leave no NextRecord to advance to.
     if (record >= kLastPossibleRecord) return false;
-    comm_.keepBackup("BSKTADD");
     form_.READPLAYERSCREEN();
     comm_.beginWriteSequence("BSKTADD");
     comm_.writeRecord(record, "BSKTADD");

@@ -29,7 +29,6 @@ void UpdateScreen::turnToPlayer(const CountedString<5>& id) {
 }
 
 void UpdateScreen::writeForm() {
-    comm_.keepBackup("BSKTUPD1");
     form_.READPLAYERSCREEN();
     comm_.beginWriteSequence("BSKTUPD1");
     comm_.writeRecord(PlayerScreen::recordNumber(currentId_.view()), "BSKTUPD1");

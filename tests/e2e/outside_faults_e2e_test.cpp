@@ -325,7 +325,8 @@ TEST(OutsideFaults, AFullDiskAtTheFirstStartLeavesNothingBehind) {
     ASSERT_TRUE(mainMenuShows(session, 1)) << session.screen();
     session.sendKeys({"Escape"});
     ASSERT_EQ(session.waitForExit(), 0) << session.screen();
-    EXPECT_EQ(entriesOf(disk.path()), std::vector<std::string>{"bsktball.dat"});
+    // The file as it was before the Add is kept as the backup.
+    EXPECT_EQ(entriesOf(disk.path()), (std::vector<std::string>{"BSKTBALL.BAK", "bsktball.dat"}));
     EXPECT_EQ(lastNames(fileBytes(disk.path() / "bsktball.dat"), 3),
               std::vector<std::string>{"First"});
 }
