@@ -36,21 +36,12 @@ std::vector<std::uint8_t> newControlRecord() {
     return expected;
 }
 
-std::vector<std::string> entriesOf(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(OpenOrCreate, ANewFileHoldsOnlyTheControlRecord) {
     TestEnv env;
     env.comm.openOrCreate();
 
     EXPECT_EQ(test::fileBytes(env.dataPath()), newControlRecord());
-    EXPECT_EQ(entriesOf(env.dir.path()), std::vector<std::string>{kDataFileName});
+    EXPECT_EQ(test::namesIn(env.dir.path()), std::vector<std::string>{kDataFileName});
 
     EXPECT_EQ(env.row(12), test::composedRow({{29, "Creating BSKTBALL.DAT"}}));
     EXPECT_EQ(env.display.attributeAt(12, 29 + 21), 0x70);  // the bar is 22 cells wide
@@ -83,7 +74,7 @@ TEST(OpenOrCreate, AnEmptyFileIsSetUpLikeAMissingOne) {
         EXPECT_EQ(env.row(12), test::composedRow({{29, "Creating BSKTBALL.DAT"}}));
         EXPECT_EQ(env.comm.GETMAX(), 2);
         EXPECT_EQ(test::fileBytes(env.dir / name), newControlRecord());
-        EXPECT_EQ(entriesOf(env.dir.path()), std::vector<std::string>{name});
+        EXPECT_EQ(test::namesIn(env.dir.path()), std::vector<std::string>{name});
     }
 }
 

@@ -26,6 +26,7 @@
 #include "fault_tools.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
+#include "support/test_env.h"
 #include "tmux_session.h"
 
 extern char** environ;
@@ -48,15 +49,6 @@ void writePlayers(const fs::path& file, const std::vector<std::string>& names) {
 std::vector<std::string> manyNames(int count) {
     std::vector<std::string> names;
     for (int i = 1; i <= count; ++i) names.push_back("Player" + std::to_string(i));
-    return names;
-}
-
-std::vector<std::string> entriesOf(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -304,7 +296,7 @@ TEST(OutsideFaults, AFullDiskAtTheFirstStartLeavesNothingBehind) {
         ASSERT_EQ(seen.status, 1) << session.screen();
         EXPECT_TRUE(seen.message && seen.step) << session.screen();
     }
-    EXPECT_EQ(entriesOf(disk.path()), std::vector<std::string>{"filler"});
+    EXPECT_EQ(test::namesIn(disk.path()), std::vector<std::string>{"filler"});
 
     fs::remove(disk.path() / "filler");
     {
@@ -326,7 +318,8 @@ TEST(OutsideFaults, AFullDiskAtTheFirstStartLeavesNothingBehind) {
     session.sendKeys({"Escape"});
     ASSERT_EQ(session.waitForExit(), 0) << session.screen();
     // The file as it was before the Add is kept as the backup.
-    EXPECT_EQ(entriesOf(disk.path()), (std::vector<std::string>{"BSKTBALL.BAK", "bsktball.dat"}));
+    EXPECT_EQ(test::namesIn(disk.path()),
+              (std::vector<std::string>{"BSKTBALL.BAK", "bsktball.dat"}));
     EXPECT_EQ(lastNames(fileBytes(disk.path() / "bsktball.dat"), 3),
               std::vector<std::string>{"First"});
 }
@@ -377,7 +370,7 @@ TEST(OutsideFaults, ADataFileReplacedOrDeletedUnderTheProgramIsNotWritten) {
         ASSERT_EQ(seen.status, 1) << session.screen();
         EXPECT_TRUE(seen.message && seen.step) << session.screen();
         if (c.deleted) {
-            EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{});
+            EXPECT_EQ(test::namesIn(dir.path()), std::vector<std::string>{});
         } else {
             EXPECT_EQ(fileBytes(file), original);
         }
@@ -441,7 +434,7 @@ TEST(OutsideFaults, AnUnusableTerminalIsRefusedWithOneLine) {
             << session.screen();
         EXPECT_EQ(rows[1], "EXIT:2") << session.screen();
     }
-    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(test::namesIn(dir.path()), std::vector<std::string>{});
 
     const CommandResult noTerminal = runCommand({BSKTBALL_BINARY});
     EXPECT_EQ(noTerminal.status, 2);
@@ -457,7 +450,7 @@ TEST(OutsideFaults, DestinationNamesAreTheUsersLettersAndACutIsMarked) {
     ASSERT_TRUE(mainMenuShows(session, 1)) << session.screen();
     ASSERT_NO_FATAL_FAILURE(startIdListReport(session, "café_ü.txt"));
     ASSERT_TRUE(reportsMenuSays(session, "")) << session.screen();
-    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT", "café_ü.txt"}));
+    EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT", "café_ü.txt"}));
     EXPECT_NE(fileBytes(dir / "café_ü.txt").find("Alpha"), std::string::npos);
 
     session.sendKeys({"Escape"});
