@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/backup_file.h"
-#include "common/bsktcomm.h"
 #include "common/data_file.h"
 #include "common/whole_file.h"
 #include "imports/csv_reader.h"
@@ -26,12 +25,6 @@ int fail(std::ostream& err, std::string_view name, std::string_view reason) {
     return kFailed;
 }
 
-std::string utf8Text(std::string_view bytes) {
-    std::string text;
-    cp437::appendUtf8(text, bytes, cp437::LineControls::AsGlyphs);
-    return text;
-}
-
 // The data file of directory, opened and locked, still the file of its name.
 void openLocked(DataFile& dataFile) {
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
@@ -41,7 +34,7 @@ void openLocked(DataFile& dataFile) {
         if (dataFile.isSameFile(dataFile.path())) return;
         dataFile.close();
     }
-    dataFile.setStatus(6);  // File Lost In Directory
+    dataFile.setStatus(file_status::FileLost);
 }
 
 mode_t newFileMode() {
@@ -120,8 +113,10 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         }
     }
     for (const ImportedPlayer& player : result.added) {
-        out << "ID " << player.id << ": " << utf8Text(player.lastName);
-        if (!player.firstName.empty()) out << ", " << utf8Text(player.firstName);
+        out << "ID " << player.id << ": "
+            << cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
+        if (!player.firstName.empty())
+            out << ", " << cp437::toUtf8(player.firstName, cp437::LineControls::AsGlyphs);
         out << '\n';
     }
     out.flush();
