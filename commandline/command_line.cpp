@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -211,7 +210,6 @@ int runParsed(const CLI::App& reportCommand, const CLI::App& exportCommand,
 
 int runCommandLine(int argc, const char* const* argv) {
     holdStandardDescriptors();
-    std::signal(SIGPIPE, SIG_IGN);  // a reader that has gone is a write error
 
     CLI::App app{
         "Season statistics of basketball players: reports, exports, leaders, imports and a "

@@ -9,7 +9,8 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitJobFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// Parses the arguments (argv[0] is the program) and runs the job.
+// Parses the arguments (argv[0] is the program) and runs the job. The caller ignores SIGPIPE
+// (main does for the whole run), so that a reader that goes away is a write error.
 int runCommandLine(int argc, const char* const* argv);
 
 }  // namespace bsk

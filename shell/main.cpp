@@ -48,10 +48,10 @@ int runProgram(bsk::TerminalDisplay& display) {
 
 int main(int argc, char** argv) {
     bsk::ignoreFileSizeLimitSignal();
-    if (argc > 1) return bsk::runCommandLine(argc, argv);
-    // The full-screen program: a reader that goes away is a write error with its message, never
-    // the end of the run (the command line sets the same for itself).
+    // Both faces: a reader that goes away (a closed pipe, a spooler that ended) is a write
+    // error with its message, never the end of the run.
     std::signal(SIGPIPE, SIG_IGN);
+    if (argc > 1) return bsk::runCommandLine(argc, argv);
     // Only the character type follows the user's locale (the terminal display sets it): number
     // texts, dates and report bytes must not change with LC_NUMERIC or LC_TIME.
     try {
