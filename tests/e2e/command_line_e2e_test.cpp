@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixture_players.h"
 #include "program_run.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
@@ -28,44 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fileText;
 
 // Three players of two teams, stored as the player screens store them; one first name holds
 // the code page 437 byte 0x82 (e acute), one comment a comma and the ESC byte.
 std::vector<test::PlayerData> fixturePlayers() {
-    test::PlayerData johnson{padded("JOHNSON", 20), padded("Mike", 20), padded("Hawks", 20),
-                             padded("Captain, shoots from the corner", 78)};
-    johnson.games = 10;
-    johnson.ftAttempts = 20;
-    johnson.ftMade = 15;
-    johnson.fgAttempts = 50;
-    johnson.fgMade = 25;
-    johnson.threeAttempts = 10;
-    johnson.threeMade = 4;
-    johnson.offRebounds = 12;
-    johnson.assists = 30;
-    johnson.blocks = 5;
-    johnson.steals = 8;
-    johnson.defRebounds = 40;
-    johnson.fouls = 22;
-    johnson.turnovers = 17;
-    test::PlayerData brown{padded("BROWN", 20),
-                           padded("L\x82"
-                                  "a",
-                                  20),
-                           padded("Hawks", 20), padded("Injured \x1B[2J", 78)};
-    brown.ftAttempts = 2;
-    brown.ftMade = 1;
-    test::PlayerData smith{padded("SMITH", 20), padded("Ann", 20), padded("Eagles", 20),
-                           padded("", 78)};
+    const test::PlayerData johnson = hawksJohnson("Captain, shoots from the corner");
+    const test::PlayerData brown = hawksBrown("Injured \x1B[2J");
+    test::PlayerData smith = test::storedPlayer("SMITH", "Ann", "Eagles", "");
     smith.games = 4;
     smith.fgAttempts = 10;
     smith.fgMade = 5;

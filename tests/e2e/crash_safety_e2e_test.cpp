@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fault_tools.h"
+#include "support/data_file_builder.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
 
@@ -93,7 +94,7 @@ TEST(CrashSafety, KilledAtRandomMomentsWhileAddingTheFileStaysWholeAndKeepsEvery
             session.sendKeys({"F1"});
         }
 
-        const std::string bytes = fileBytes(file);
+        const std::string bytes = test::fileText(file);
         expectConsistent(bytes, confirmed, typed, static_cast<std::size_t>(round + 1));
         if (HasFailure()) return;
         // Stops that fell between the write and the screen: the player is stored (counted or
@@ -121,7 +122,7 @@ TEST(CrashSafety, KilledAtRandomMomentsWhileAddingTheFileStaysWholeAndKeepsEvery
     ASSERT_EQ(session.waitForExit(), 0) << session.screen();
     confirmed.push_back("Last");
     typed.insert("Last");
-    const std::string bytes = fileBytes(file);
+    const std::string bytes = test::fileText(file);
     EXPECT_EQ(bytes.size() % kRecord, 0u);
     expectConsistent(bytes, confirmed, typed, static_cast<std::size_t>(round));
 }
@@ -151,7 +152,7 @@ TEST(CrashSafety, TerminationSignalsWhileAddingRestoreTheTerminalAndCloseTheFile
             EXPECT_FALSE(session.waitForText("ADD Screen", 0ms)) << session.screen();
             EXPECT_FALSE(session.waitForText("Dropped", 0ms)) << session.screen();
         }
-        const std::string bytes = fileBytes(dir / "BSKTBALL.DAT");
+        const std::string bytes = test::fileText(dir / "BSKTBALL.DAT");
         EXPECT_EQ(bytes.size(), 2 * kRecord);
         EXPECT_EQ(nextRecordOf(bytes), 3);
         EXPECT_EQ(lastNames(bytes, 3), std::vector<std::string>{"Kept"});

@@ -79,7 +79,7 @@ TEST_F(DiskFaults, AFailedWriteWhileAddingEndsOnTheFileErrorAndKeepsEveryPlayerB
         test::TempDir start;
         const std::filesystem::path file = start / "BSKTBALL.DAT";
         writePlayers(file, beforeNames(2));
-        const std::string original = fileBytes(file);
+        const std::string original = test::fileText(file);
 
         FaultInjector faults;
         TmuxSession session(start.path(), {}, {}, faults.launcher());
@@ -95,7 +95,7 @@ TEST_F(DiskFaults, AFailedWriteWhileAddingEndsOnTheFileErrorAndKeepsEveryPlayerB
         session.sendKeys({"Enter"});
         expectFileError(session, c.message, "BSKTADD");
 
-        const std::string after = fileBytes(file);
+        const std::string after = test::fileText(file);
         EXPECT_EQ(nextRecordOf(after), 5);
         EXPECT_EQ(lastNames(after, 5), (std::vector<std::string>{"Before1", "Before2", "Added3"}));
         EXPECT_EQ(playerBytes(after, 4), playerBytes(original, 4));
@@ -127,7 +127,7 @@ void shortWriteWhileAdding(const std::filesystem::path& start,
         EXPECT_EQ(*seen.status, 1) << session.screen();
         EXPECT_TRUE(seen.message && seen.step) << session.screen();
     }
-    const std::string after = fileBytes(file);
+    const std::string after = test::fileText(file);
     EXPECT_EQ(nextRecordOf(after), next);
     EXPECT_EQ(lastNames(after, next), names);
     const std::size_t counted = static_cast<std::size_t>(next - 1) * kRecord;
@@ -141,7 +141,7 @@ void shortWriteWhileAdding(const std::filesystem::path& start,
     ASSERT_TRUE(addPlayer(again, "Whole", next)) << again.screen();
     again.sendKeys({"Escape"});
     ASSERT_TRUE(mainMenuShows(again, playersBefore + 1)) << again.screen();
-    const std::string mended = fileBytes(file);
+    const std::string mended = test::fileText(file);
     EXPECT_EQ(mended.size(), counted + kRecord);
     std::vector<std::string> expected = names;
     expected.push_back("Whole");
@@ -175,7 +175,7 @@ TEST_F(DiskFaults, AFailedWriteWhileUpdatingEndsOnTheFileErrorAndLeavesTheFileAs
         test::TempDir start;
         const std::filesystem::path file = start / "BSKTBALL.DAT";
         writePlayers(file, beforeNames(3));
-        const std::string original = fileBytes(file);
+        const std::string original = test::fileText(file);
 
         FaultInjector faults;
         TmuxSession session(start.path(), {}, {}, faults.launcher());
@@ -191,7 +191,7 @@ TEST_F(DiskFaults, AFailedWriteWhileUpdatingEndsOnTheFileErrorAndLeavesTheFileAs
         faults.fail(*session.programPid(), kPwrite, c.error);
         session.sendKeys({"Enter"});
         expectFileError(session, c.message, "BSKTUPD1");
-        EXPECT_EQ(fileBytes(file), original);
+        EXPECT_EQ(test::fileText(file), original);
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(DiskFaults, AFailedReadOfAPlayerEndsOnTheFileErrorInMaprecord) {
         test::TempDir start;
         const std::filesystem::path file = start / "BSKTBALL.DAT";
         writePlayers(file, beforeNames(3));
-        const std::string original = fileBytes(file);
+        const std::string original = test::fileText(file);
 
         FaultInjector faults;
         TmuxSession session(start.path(), {}, {}, faults.launcher());
@@ -218,7 +218,7 @@ TEST_F(DiskFaults, AFailedReadOfAPlayerEndsOnTheFileErrorInMaprecord) {
         faults.fail(*session.programPid(), kPread, EIO);
         session.sendKeys({"Enter"});
         expectFileError(session, "Illegal I/O Request", "BSKTMAPR");
-        EXPECT_EQ(fileBytes(file), original);
+        EXPECT_EQ(test::fileText(file), original);
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(DiskFaults, AFailedReadDuringEachReportEndsOnTheFileErrorOfThatReport) {
         test::TempDir start;
         const std::filesystem::path file = start / "BSKTBALL.DAT";
         writePlayers(file, beforeNames(3));
-        const std::string original = fileBytes(file);
+        const std::string original = test::fileText(file);
 
         FaultInjector faults;
         TmuxSession session(start.path(), {}, {}, faults.launcher());
@@ -253,7 +253,7 @@ TEST_F(DiskFaults, AFailedReadDuringEachReportEndsOnTheFileErrorOfThatReport) {
         faults.fail(*session.programPid(), kPread, EIO);
         session.sendKeys({"Enter"});
         expectFileError(session, "Illegal I/O Request", c.step);
-        EXPECT_EQ(fileBytes(file), original);
+        EXPECT_EQ(test::fileText(file), original);
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(DiskFaults, AReadOnlyDataFileOrDirectoryEndsOnWriteProtectedBeforeTheMenu
         test::TempDir start;
         const std::filesystem::path file = start / "BSKTBALL.DAT";
         if (c.withFile) writePlayers(file, beforeNames(2));
-        const std::string original = fileBytes(file);
+        const std::string original = test::fileText(file);
         ReadOnlyPlace readOnly(start.path());
         if (!readOnly.done()) {
             GTEST_SKIP() << "cannot make a directory read-only for root here: " << readOnly.why();
@@ -277,7 +277,7 @@ TEST_F(DiskFaults, AReadOnlyDataFileOrDirectoryEndsOnWriteProtectedBeforeTheMenu
         EXPECT_FALSE(session.waitForText("MENU Screen", 0ms)) << session.screen();
         EXPECT_EQ(std::filesystem::exists(file), c.withFile);
         if (c.withFile) {
-            EXPECT_EQ(fileBytes(file), original);
+            EXPECT_EQ(test::fileText(file), original);
         }
     }
 }
@@ -310,7 +310,7 @@ TEST_F(DiskFaults, AReportDestinationThatFillsUpGivesTheMenuMessageAndTheProgram
         const std::filesystem::path start = c.onTmpfs ? tmpfsStart.path() : ownStart.path();
         const std::filesystem::path file = start / "BSKTBALL.DAT";
         writePlayers(file, beforeNames(c.players));
-        const std::string original = fileBytes(file);
+        const std::string original = test::fileText(file);
 
         TmuxSession session(start, {}, {}, c.launcher);
         ASSERT_TRUE(mainMenuShows(session, c.players)) << session.screen();
@@ -338,7 +338,7 @@ TEST_F(DiskFaults, AReportDestinationThatFillsUpGivesTheMenuMessageAndTheProgram
         const std::optional<int> status = session.waitForExit();
         ASSERT_TRUE(status.has_value()) << session.screen();
         EXPECT_EQ(*status, 0);
-        EXPECT_EQ(fileBytes(file), original);
+        EXPECT_EQ(test::fileText(file), original);
     }
 }
 

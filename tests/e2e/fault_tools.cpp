@@ -104,11 +104,6 @@ ReadOnlyPlace::~ReadOnlyPlace() {
     }
 }
 
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::optional<std::int16_t> nextRecordOf(const std::string& bytes) {
     if (bytes.size() < static_cast<std::size_t>(kRecordSize)) return std::nullopt;
     const auto low = static_cast<std::uint8_t>(bytes[148]);

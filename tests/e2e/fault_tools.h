@@ -94,8 +94,7 @@ class ReadOnlyPlace {
     std::string why_;
 };
 
-// The data file's bytes, and what they say.
-std::string fileBytes(const std::filesystem::path& file);
+// What a data file's bytes (test::fileText) say.
 // NextRecord of the file's control record, or nothing when there is no whole record 1.
 std::optional<std::int16_t> nextRecordOf(const std::string& bytes);
 // The LastName of each whole record from 2 up to (not including) the end record, without

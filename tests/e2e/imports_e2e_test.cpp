@@ -39,11 +39,6 @@ fs::path sample(const char* name) {
     return fs::path(BSKTBALL_SOURCE_DIR) / "samples" / name;
 }
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -96,8 +91,8 @@ TEST_F(ImportsEndToEnd, SamplesStoredAsTypedShownOnDisplayAndSelectedByTeamForAR
     const std::vector<RecordBuffer> records = test::readRecords(data());
     ASSERT_EQ(records.size(), 10u);
     EXPECT_EQ(records[0], test::controlRecord(11));
-    test::PlayerData okafor{padded("Okafor", 20), padded("Grace", 20),
-                            padded("Riverside Hawks", 20), padded("Point guard; captain", 78)};
+    test::PlayerData okafor =
+        test::storedPlayer("Okafor", "Grace", "Riverside Hawks", "Point guard; captain");
     okafor.games = 2;
     okafor.ftMade = 10;
     okafor.ftAttempts = 11;
@@ -155,7 +150,7 @@ TEST_F(ImportsEndToEnd, SamplesStoredAsTypedShownOnDisplayAndSelectedByTeamForAR
     session.sendKeys({"Escape"});
     EXPECT_EQ(session.waitForExit(), std::optional<int>(0)) << session.screen();
 
-    const std::string report = readText(dir / "hawks.txt");
+    const std::string report = test::fileText(dir / "hawks.txt");
     EXPECT_NE(report.find("Offensive Statistics for: Riverside Hawks     "), std::string::npos)
         << report;
     EXPECT_NE(report.find("Okafor          G.  11  10 0.909  17   7 0.412  11   3 0.273   1  16"),
@@ -170,8 +165,8 @@ TEST_F(ImportsEndToEnd, SamplesStoredAsTypedShownOnDisplayAndSelectedByTeamForAR
 
 TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) {
     ASSERT_NO_FATAL_FAILURE(importSamples());
-    const std::string before = fileBytes(data());
-    const std::string backupBefore = fileBytes(backup());
+    const std::string before = test::fileText(data());
+    const std::string backupBefore = test::fileText(backup());
     ASSERT_FALSE(backupBefore.empty());
     fs::create_directory(dir / "folder.csv");
     const struct {
@@ -245,8 +240,8 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
                         (c.problems.size() == 1 ? " problem)\n" : " problems)\n");
         }
         EXPECT_EQ(result.err, expected);
-        EXPECT_TRUE(fileBytes(data()) == before);
-        EXPECT_TRUE(fileBytes(backup()) == backupBefore);
+        EXPECT_TRUE(test::fileText(data()) == before);
+        EXPECT_TRUE(test::fileText(backup()) == backupBefore);
     }
     for (const char* name : {"missing.csv", "folder.csv"}) {
         const ProgramResult result = runImport(dir.path(), "games", dir / name);
@@ -254,7 +249,7 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
         EXPECT_EQ(result.out, "") << name;
         EXPECT_TRUE(result.err.starts_with("bsktball: " + (dir / name).string() + ": "))
             << result.err;
-        EXPECT_TRUE(fileBytes(data()) == before) << name;
+        EXPECT_TRUE(test::fileText(data()) == before) << name;
     }
 }
 
@@ -276,14 +271,14 @@ TEST_F(ImportsEndToEnd, UsageErrorsAreExitStatusTwoAndCreateNothing) {
 
 TEST_F(ImportsEndToEnd, RefusedWhileTheFullScreenProgramRuns) {
     ASSERT_NO_FATAL_FAILURE(importSamples());
-    const std::string before = fileBytes(data());
+    const std::string before = test::fileText(data());
     TmuxSession session(dir.path());
     ASSERT_TRUE(mainMenuShows(session, 8)) << session.screen();
     const ProgramResult refused = runImport(dir.path(), "games", sample("game-1.csv"));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "bsktball: BSKTBALL.DAT: File Already Open\n");
-    EXPECT_TRUE(fileBytes(data()) == before);
+    EXPECT_TRUE(test::fileText(data()) == before);
     session.sendKeys({"Escape"});
     ASSERT_EQ(session.waitForExit(), std::optional<int>(0)) << session.screen();
     EXPECT_EQ(runImport(dir.path(), "games", sample("game-1.csv")).status, 0);
@@ -291,7 +286,7 @@ TEST_F(ImportsEndToEnd, RefusedWhileTheFullScreenProgramRuns) {
 
 TEST_F(ImportsEndToEnd, TheBackupHoldsTheFileAsItWasBeforeTheRunsFirstChange) {
     ASSERT_NO_FATAL_FAILURE(importSamples());
-    const std::string beforeRun = fileBytes(data());
+    const std::string beforeRun = test::fileText(data());
     fs::remove(backup());
     {
         TmuxSession session(dir.path());
@@ -299,20 +294,20 @@ TEST_F(ImportsEndToEnd, TheBackupHoldsTheFileAsItWasBeforeTheRunsFirstChange) {
         EXPECT_FALSE(fs::exists(backup()));
         session.sendKeys({"F1"});
         ASSERT_TRUE(addPlayer(session, "First", 10)) << session.screen();
-        EXPECT_TRUE(fileBytes(backup()) == beforeRun);
+        EXPECT_TRUE(test::fileText(backup()) == beforeRun);
         session.sendKeys({"F1"});
         ASSERT_TRUE(addPlayer(session, "Second", 11)) << session.screen();
-        EXPECT_TRUE(fileBytes(backup()) == beforeRun) << "rewritten by the second Add";
+        EXPECT_TRUE(test::fileText(backup()) == beforeRun) << "rewritten by the second Add";
         session.sendKeys({"Escape"});
         ASSERT_TRUE(mainMenuShows(session, 10)) << session.screen();
         session.sendKeys({"Escape"});
         ASSERT_EQ(session.waitForExit(), std::optional<int>(0)) << session.screen();
     }
-    const std::string beforeImport = fileBytes(data());
+    const std::string beforeImport = test::fileText(data());
     ASSERT_EQ(beforeImport.size(), 11 * kRecord);
     ASSERT_EQ(runImport(dir.path(), "games", sample("game-1.csv")).status, 0);
-    EXPECT_TRUE(fileBytes(backup()) == beforeImport);
-    EXPECT_FALSE(fileBytes(data()) == beforeImport);
+    EXPECT_TRUE(test::fileText(backup()) == beforeImport);
+    EXPECT_FALSE(test::fileText(data()) == beforeImport);
     EXPECT_EQ(test::namesIn(dir.path()),
               (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
 }
@@ -323,7 +318,7 @@ class ImportCrashes : public ImportsEndToEnd {
     void SetUp() override {
         std::vector<test::PlayerData> players(32765, test::PlayerData{.lastName = "Player"});
         test::writeDataFile(data(), players);
-        original = fileBytes(data());
+        original = test::fileText(data());
         std::string text = "id,games,fta,ftm,dreb\r\n";
         for (int row = 0; row < 6000; ++row) {
             text += std::to_string(2 + (row * 7919) % 32765) + ",1,2,1,3\r\n";
@@ -345,8 +340,8 @@ TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(runImport(dir.path(), "games", games()).status, 0);
     const auto duration = std::chrono::steady_clock::now() - started;
-    ASSERT_TRUE(fileBytes(data()) == imported);
-    ASSERT_TRUE(fileBytes(backup()) == original);
+    ASSERT_TRUE(test::fileText(data()) == imported);
+    ASSERT_TRUE(test::fileText(backup()) == original);
 
     std::mt19937 random(20260314);
     const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(duration) * 5 / 4;
@@ -360,13 +355,13 @@ TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         import.sendSignal(SIGKILL);
         import.finish();
-        const std::string after = fileBytes(data());
+        const std::string after = test::fileText(data());
         const bool isOld = after == original;
         const bool isNew = after == imported;
         ASSERT_TRUE(isOld || isNew) << "neither the old file nor the new one";
         const ProgramResult check = runProgram({{"check"}, dir.path()});
         ASSERT_EQ(check.status, 0) << check.out << check.err;
-        const std::string kept = fileBytes(backup());
+        const std::string kept = test::fileText(backup());
         EXPECT_TRUE(kept == original) << "backup of " << kept.size() << " bytes";
         oldSeen += isOld;
         newSeen += isNew;
@@ -375,7 +370,7 @@ TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
     // A later import clears what killed ones left behind.
     writeText(data(), original);
     ASSERT_EQ(runImport(dir.path(), "games", games()).status, 0);
-    EXPECT_TRUE(fileBytes(data()) == imported);
+    EXPECT_TRUE(test::fileText(data()) == imported);
     EXPECT_EQ(test::namesIn(dir.path()),
               (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "games.csv"}));
 }
@@ -389,7 +384,7 @@ TEST_F(ImportCrashes, PlayersPastTheLastRecordAreRefusedWhole) {
     EXPECT_EQ(result.err,
               file + ":2: no free record for this player (0 free records, 2 players to add)\n" +
                   "bsktball: " + file + ": nothing imported (1 problem)\n");
-    EXPECT_TRUE(fileBytes(data()) == original);
+    EXPECT_TRUE(test::fileText(data()) == original);
     EXPECT_FALSE(fs::exists(backup()));
 }
 
@@ -409,13 +404,13 @@ TEST_F(ImportsEndToEnd, AFullDiskFailsTheImportAndLeavesTheOldFile) {
         // 22 players: 23 records, 4,048 bytes in one page.
         std::vector<test::PlayerData> players(22, test::PlayerData{.lastName = "Player"});
         test::writeDataFile(disk.path() / "BSKTBALL.DAT", players);
-        const std::string before = fileBytes(disk.path() / "BSKTBALL.DAT");
+        const std::string before = test::fileText(disk.path() / "BSKTBALL.DAT");
         writeText(dir / "roster.csv", "last_name\nNew\n");
         const ProgramResult result = runImport(disk.path(), "players", dir / "roster.csv");
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.message);
-        EXPECT_TRUE(fileBytes(disk.path() / "BSKTBALL.DAT") == before);
+        EXPECT_TRUE(test::fileText(disk.path() / "BSKTBALL.DAT") == before);
         for (const std::string& name : test::namesIn(disk.path())) {
             EXPECT_TRUE(name == "BSKTBALL.DAT" || name == "BSKTBALL.BAK") << name << " left";
         }
@@ -426,8 +421,8 @@ TEST_F(ImportsEndToEnd, AFailingWriteSyncOrRenameFailsTheImportAndLeavesTheOldFi
     if (!kPreloadFaultsWork) GTEST_SKIP() << kNoPreloadFaults;
     requireFaultTools();
     ASSERT_NO_FATAL_FAILURE(importSamples());
-    const std::string before = fileBytes(data());
-    const std::string backupBefore = fileBytes(backup());
+    const std::string before = test::fileText(data());
+    const std::string backupBefore = test::fileText(backup());
     const struct {
         const char* failpoint;
         const char* message;
@@ -445,8 +440,8 @@ TEST_F(ImportsEndToEnd, AFailingWriteSyncOrRenameFailsTheImportAndLeavesTheOldFi
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, std::string("bsktball: BSKTBALL.BAK: ") + c.message + "\n");
-        EXPECT_TRUE(fileBytes(data()) == before);
-        EXPECT_TRUE(fileBytes(backup()) == backupBefore);
+        EXPECT_TRUE(test::fileText(data()) == before);
+        EXPECT_TRUE(test::fileText(backup()) == backupBefore);
         EXPECT_EQ(test::namesIn(dir.path()),
                   (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
     }

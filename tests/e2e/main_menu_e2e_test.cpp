@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/main_menu.h"
+#include "support/data_file_builder.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
 
@@ -232,8 +233,7 @@ TEST_F(MainMenuEndToEnd, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
 TEST_F(MainMenuEndToEnd, ASecondCopyOnTheSameDataFileGetsFileAlreadyOpen) {
     TmuxSession first(dir.path());
     ASSERT_TRUE(menuShown(first)) << first.screen();
-    std::ifstream before(dir / "BSKTBALL.DAT", std::ios::binary);
-    const std::string bytesBefore{std::istreambuf_iterator<char>(before), {}};
+    const std::string bytesBefore = test::fileText(dir / "BSKTBALL.DAT");
 
     TmuxSession second(dir.path());
     const std::optional<int> status = second.waitForExit();
@@ -245,8 +245,7 @@ TEST_F(MainMenuEndToEnd, ASecondCopyOnTheSameDataFileGetsFileAlreadyOpen) {
     // The first copy goes on, and the file is as it was.
     first.sendKeys({"F5"});
     EXPECT_TRUE(messageShown(first)) << first.screen();
-    std::ifstream after(dir / "BSKTBALL.DAT", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), bytesBefore);
+    EXPECT_EQ(test::fileText(dir / "BSKTBALL.DAT"), bytesBefore);
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST(OutsideFaults, AFullDiskAtTheFirstStartLeavesNothingBehind) {
         session.sendKeys({"Escape"});
         ASSERT_EQ(session.waitForExit(), 0) << session.screen();
     }
-    EXPECT_EQ(nextRecordOf(fileBytes(disk.path() / "BSKTBALL.DAT")), 2);
+    EXPECT_EQ(nextRecordOf(test::fileText(disk.path() / "BSKTBALL.DAT")), 2);
 
     fs::remove(disk.path() / "BSKTBALL.DAT");
     std::ofstream(disk.path() / "bsktball.dat").close();
@@ -320,7 +320,7 @@ TEST(OutsideFaults, AFullDiskAtTheFirstStartLeavesNothingBehind) {
     // The file as it was before the Add is kept as the backup.
     EXPECT_EQ(test::namesIn(disk.path()),
               (std::vector<std::string>{"BSKTBALL.BAK", "bsktball.dat"}));
-    EXPECT_EQ(lastNames(fileBytes(disk.path() / "bsktball.dat"), 3),
+    EXPECT_EQ(lastNames(test::fileText(disk.path() / "bsktball.dat"), 3),
               std::vector<std::string>{"First"});
 }
 
@@ -342,7 +342,7 @@ TEST(OutsideFaults, ADataFileReplacedOrDeletedUnderTheProgramIsNotWritten) {
         test::TempDir dir;
         const fs::path file = dir / "BSKTBALL.DAT";
         writePlayers(file, {"Alpha", "Bravo"});
-        const std::string original = fileBytes(file);
+        const std::string original = test::fileText(file);
 
         TmuxSession session(dir.path());
         ASSERT_TRUE(mainMenuShows(session, 2)) << session.screen();
@@ -372,7 +372,7 @@ TEST(OutsideFaults, ADataFileReplacedOrDeletedUnderTheProgramIsNotWritten) {
         if (c.deleted) {
             EXPECT_EQ(test::namesIn(dir.path()), std::vector<std::string>{});
         } else {
-            EXPECT_EQ(fileBytes(file), original);
+            EXPECT_EQ(test::fileText(file), original);
         }
     }
 }
@@ -383,7 +383,7 @@ TEST(OutsideFaults, AFailedControlRecordWriteLeavesNoOrphanPlayer) {
     test::TempDir dir;
     const fs::path file = dir / "BSKTBALL.DAT";
     writePlayers(file, {"Kept"});
-    const std::string original = fileBytes(file);
+    const std::string original = test::fileText(file);
     {
         const std::vector<std::string> failSecondWrite = {"strace",
                                                           "-f",
@@ -411,13 +411,13 @@ TEST(OutsideFaults, AFailedControlRecordWriteLeavesNoOrphanPlayer) {
         ASSERT_EQ(seen.status, 1) << session.screen();
         EXPECT_TRUE(seen.message && seen.step) << session.screen();
     }
-    EXPECT_EQ(fileBytes(file), original);
+    EXPECT_EQ(test::fileText(file), original);
 
     TmuxSession session(dir.path());
     ASSERT_TRUE(mainMenuShows(session, 1)) << session.screen();
     ASSERT_NO_FATAL_FAILURE(startIdListReport(session, "ids.txt"));
     ASSERT_TRUE(reportsMenuSays(session, "")) << session.screen();
-    const std::string report = fileBytes(dir / "ids.txt");
+    const std::string report = test::fileText(dir / "ids.txt");
     EXPECT_NE(report.find("Kept"), std::string::npos);
     EXPECT_EQ(report.find("Orphan"), std::string::npos);
     session.sendKeys({"Escape"});
@@ -459,7 +459,7 @@ TEST(OutsideFaults, DestinationNamesAreTheUsersLettersAndACutIsMarked) {
     ASSERT_NO_FATAL_FAILURE(startIdListReport(session, "café_ü.txt"));
     ASSERT_TRUE(reportsMenuSays(session, "")) << session.screen();
     EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT", "café_ü.txt"}));
-    EXPECT_NE(fileBytes(dir / "café_ü.txt").find("Alpha"), std::string::npos);
+    EXPECT_NE(test::fileText(dir / "café_ü.txt").find("Alpha"), std::string::npos);
 
     session.sendKeys({"Escape"});
     ASSERT_TRUE(mainMenuShows(session, 1)) << session.screen();

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/data_file_builder.h"
 #include "support/temp_dir.h"
-#include "support/test_env.h"
 #include "tmux_session.h"
 
 namespace bsk::e2e {

@@ -247,11 +247,6 @@ std::vector<Placed> secondPlayerValues(const std::string& id) {
     return formValues(kSecondLast, kSecondFirst, id, "    0", lines, std::string(78, ' '));
 }
 
-std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::int16_t wordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     return static_cast<std::int16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8));
 }
@@ -391,7 +386,7 @@ TEST_F(PlayersEndToEnd, PlayersTypedIntoTheAddFormAreStoredByteForByte) {
     session.sendKeys({"Escape"});
     ASSERT_TRUE(menuWithCount(session, "     2")) << session.screen();
 
-    const std::vector<std::uint8_t> bytes = fileBytes(dataFile());
+    const std::vector<std::uint8_t> bytes = test::fileBytes(dataFile());
     ASSERT_EQ(bytes.size(), 3u * kRecordBytes);
     EXPECT_EQ(textAt(bytes, 0), "CONTROL RECORD");
     EXPECT_EQ(wordAt(bytes, 148), 4) << "NextRecord";
@@ -455,12 +450,12 @@ TEST_F(PlayersEndToEnd, DisplayShowsTheDerivedValuesAndStepsToTheEndOfTheFile) {
 
     session.sendKeys({"Escape"});
     ASSERT_TRUE(menuWithCount(session, "     2")) << session.screen();
-    EXPECT_EQ(fileBytes(dataFile()).size(), 3u * kRecordBytes);
+    EXPECT_EQ(test::fileBytes(dataFile()).size(), 3u * kRecordBytes);
 }
 
 TEST_F(PlayersEndToEnd, UpdateOvertypesACountAndShowsTheRecomputedValues) {
     seedPlayers();
-    const std::vector<std::uint8_t> before = fileBytes(dataFile());
+    const std::vector<std::uint8_t> before = test::fileBytes(dataFile());
     TmuxSession session(dir.path());
     ASSERT_TRUE(menuWithCount(session, "     2")) << session.screen();
     ASSERT_NO_FATAL_FAILURE(choosePlayer(session, "F2", "updated.", "2"));
@@ -496,7 +491,7 @@ TEST_F(PlayersEndToEnd, UpdateOvertypesACountAndShowsTheRecomputedValues) {
 
     test::PlayerData changed = firstPlayer();
     changed.fgMade = 12;
-    const std::vector<std::uint8_t> after = fileBytes(dataFile());
+    const std::vector<std::uint8_t> after = test::fileBytes(dataFile());
     expectPlayerRecord(after, 2, changed);
     std::vector<std::uint8_t> expected = before;
     expected[kRecordBytes + 156] = 12;  // FGMade of record 2, low byte
@@ -540,7 +535,7 @@ TEST_F(PlayersEndToEnd, AnInvalidKeyOnAddDropsWhatWasTypedAndWarnsForOnePass) {
 
     session.sendKeys({"Escape"});
     ASSERT_TRUE(menuWithCount(session, "     0")) << session.screen();
-    EXPECT_EQ(fileBytes(dataFile()).size(), static_cast<std::size_t>(kRecordBytes));
+    EXPECT_EQ(test::fileBytes(dataFile()).size(), static_cast<std::size_t>(kRecordBytes));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/test_env.h"
+#include "support/data_file_builder.h"
 #include "tmux_session.h"
 
 extern char** environ;

@@ -11,39 +11,9 @@
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
+#include "child_environment.h"
 
 namespace bsk::e2e {
-
-namespace {
-
-std::vector<std::string> environmentOf(const ProgramRun& run) {
-    // Ours, without the entries that the run sets (LC_ALL included).
-    const auto setByRun = [&run](std::string_view entry) {
-        const std::string_view name = entry.substr(0, entry.find('=') + 1);
-        if (name == "LC_ALL=") return true;
-        for (const std::string& own : run.environment) {
-            if (own.starts_with(name)) return true;
-        }
-        return false;
-    };
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!setByRun(*entry)) result.emplace_back(*entry);
-    }
-    result.emplace_back("LC_ALL=C.UTF-8");
-    result.insert(result.end(), run.environment.begin(), run.environment.end());
-    return result;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> result;
-    for (std::string& text : texts) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
-
-}  // namespace
 
 StartedProgram::StartedProgram(const ProgramRun& run) {
     int outPipe[2];
@@ -71,7 +41,7 @@ StartedProgram::StartedProgram(const ProgramRun& run) {
     std::vector<std::string> arguments = run.launcher;
     arguments.emplace_back(BSKTBALL_BINARY);
     arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
-    std::vector<std::string> environment = environmentOf(run);
+    std::vector<std::string> environment = childEnvironment({}, run.environment);
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(environment);
     pid_t child = 0;

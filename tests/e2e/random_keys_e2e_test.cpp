@@ -264,7 +264,7 @@ std::uint32_t chosenSeed() {
 // The data file as the program must leave it: whole records, the control record, NextRecord
 // one past the last player, and every player's counted strings within their capacities.
 void expectSoundDataFile(const std::filesystem::path& file, const std::string& context) {
-    const std::string bytes = fileBytes(file);
+    const std::string bytes = test::fileText(file);
     ASSERT_GE(bytes.size(), static_cast<std::size_t>(kRecordSize)) << context;
     EXPECT_EQ(bytes.size() % kRecordSize, 0u) << context;
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 14u) << context;
@@ -607,7 +607,7 @@ TEST(TwoRunningCopiesEndToEnd, TheFirstCopyGoesOnUnharmedWhileOthersAreRefused) 
     ASSERT_TRUE(mainMenuShows(first, 0)) << first.screen();
     first.sendKeys({"F1"});
     ASSERT_TRUE(typeNewPlayer(first, "JORDAN", 2)) << first.screen();
-    const std::string bytesBefore = fileBytes(data);
+    const std::string bytesBefore = test::fileText(data);
 
     auto expectRefusedCopy = [&dir](const char* when) {
         SCOPED_TRACE(when);
@@ -619,7 +619,7 @@ TEST(TwoRunningCopiesEndToEnd, TheFirstCopyGoesOnUnharmedWhileOthersAreRefused) 
         EXPECT_TRUE(seen.step) << other.screen();
     };
     expectRefusedCopy("while the first types a new player");
-    EXPECT_EQ(fileBytes(data), bytesBefore);
+    EXPECT_EQ(test::fileText(data), bytesBefore);
 
     // The form typed before the refusal is still there to be written.
     first.sendKeys({"Enter"});
@@ -639,7 +639,7 @@ TEST(TwoRunningCopiesEndToEnd, TheFirstCopyGoesOnUnharmedWhileOthersAreRefused) 
     const std::optional<int> status = first.waitForExit();
     ASSERT_TRUE(status.has_value()) << first.screen();
     EXPECT_EQ(*status, 0);
-    const std::string bytes = fileBytes(data);
+    const std::string bytes = test::fileText(data);
     EXPECT_EQ(bytes.size(), 2u * kRecordSize);
     EXPECT_EQ(nextRecordOf(bytes), std::optional<std::int16_t>(3));
     EXPECT_EQ(lastNames(bytes, 3), std::vector<std::string>{"JORDAN"});

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fixture_players.h"
 #include "support/data_file_builder.h"
 #include "support/scoped_path.h"
 #include "support/temp_dir.h"
@@ -23,30 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::fileText;
 using test::padded;
 
 // Three players of two teams, stored as the player screens store them. BROWN's first name
 // holds the code page 437 byte 0x82 (e acute).
 std::vector<test::PlayerData> fixturePlayers() {
-    test::PlayerData johnson{padded("JOHNSON", 20), padded("Mike", 20), padded("Hawks", 20),
-                             padded("Team captain, shoots well from the left corner", 78)};
-    johnson.games = 10;
-    johnson.ftAttempts = 20;
-    johnson.ftMade = 15;
-    johnson.fgAttempts = 50;
-    johnson.fgMade = 25;
-    johnson.threeAttempts = 10;
-    johnson.threeMade = 4;
-    johnson.offRebounds = 12;
-    johnson.assists = 30;
-    johnson.blocks = 5;
-    johnson.steals = 8;
-    johnson.defRebounds = 40;
-    johnson.fouls = 22;
-    johnson.turnovers = 17;
+    const test::PlayerData johnson = hawksJohnson("Team captain, shoots well from the left corner");
 
-    test::PlayerData williamson{padded("WILLIAMSONSMITHERS", 20), padded("Ann", 20),
-                                padded("Eagles", 20), padded("Transfer from the north", 78)};
+    test::PlayerData williamson =
+        test::storedPlayer("WILLIAMSONSMITHERS", "Ann", "Eagles", "Transfer from the north");
     williamson.games = 4;
     williamson.ftAttempts = 3;
     williamson.ftMade = 2;
@@ -60,13 +47,7 @@ std::vector<test::PlayerData> fixturePlayers() {
     williamson.fouls = 7;
     williamson.turnovers = 5;
 
-    test::PlayerData brown{padded("BROWN", 20),
-                           padded("L\x82"
-                                  "a",
-                                  20),
-                           padded("Hawks", 20), padded("Injured, has not played yet", 78)};
-    brown.ftAttempts = 2;
-    brown.ftMade = 1;
+    test::PlayerData brown = hawksBrown("Injured, has not played yet");
     brown.fgAttempts = 4;
     brown.fgMade = 2;
     brown.offRebounds = 1;
@@ -172,11 +153,6 @@ std::string idListAll() {
                               "Hawks", "    0"),
                        commentLine("Injured, has not played yet"),
                    });
-}
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::string rowAt(const std::vector<std::string>& rows, int row) {

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "child_environment.h"
 
 namespace bsk::e2e {
 
@@ -23,29 +23,6 @@ namespace {
 constexpr std::chrono::milliseconds kPollInterval = 20ms;
 constexpr const char* kSessionName = "bsktball";
 constexpr const char* kFixedTime = "2026-03-14 09:26:53";
-
-// The environment of every command: ours, with a UTF-8 locale, without the variable that makes
-// tmux refuse to start inside another tmux, and without NO_COLOR (tests ask for it).
-std::vector<std::string> commandEnvironment() {
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        if (text.starts_with("TMUX=") || text.starts_with("LC_ALL=") ||
-            text.starts_with("NO_COLOR=")) {
-            continue;
-        }
-        result.emplace_back(text);
-    }
-    result.emplace_back("LC_ALL=C.UTF-8");
-    return result;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> result;
-    for (std::string& text : texts) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
 
 bool onPath(const std::string& tool) {
     const char* path = std::getenv("PATH");
@@ -103,7 +80,9 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
     std::vector<std::string> argumentTexts = arguments;
-    std::vector<std::string> environment = commandEnvironment();
+    // Without the variable that makes tmux refuse to start inside another tmux, and without
+    // NO_COLOR (tests ask for it).
+    std::vector<std::string> environment = childEnvironment({"TMUX", "NO_COLOR"});
     std::vector<char*> argv = pointers(argumentTexts);
     std::vector<char*> envp = pointers(environment);
     pid_t child = 0;

@@ -11,16 +11,12 @@
 namespace bsk {
 namespace {
 
-std::string padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
+using test::padded;
 
 class PlayerExportTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::PlayerData first{padded("DOE, \"JD\"", 20), padded("John", 20), padded("Hawks", 20),
-                               padded("Line\rbreak", 78)};
+        test::PlayerData first = test::storedPlayer("DOE, \"JD\"", "John", "Hawks", "Line\rbreak");
         first.games = 2;
         first.ftAttempts = 4;
         first.ftMade = 3;

@@ -25,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& path) {
-    const std::vector<std::uint8_t> bytes = fileBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
 // A data file in a temporary directory, which is also the current directory, and a directory
 // of fake spoolers that stands alone on PATH.
 class DestinationTest : public ::testing::Test {

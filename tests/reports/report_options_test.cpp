@@ -13,9 +13,7 @@ namespace {
 using Keys = std::function<void(MemoryDisplay&)>;
 
 std::string padded(std::string_view text) {
-    std::string field(text);
-    field.resize(20, ' ');
-    return field;
+    return test::padded(text, 20);
 }
 
 // A clock one second later at every reading, to see when the screen reads it.

@@ -1,8 +1,5 @@
 #include "statistics_report_fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace bsk::test {
 
 namespace {
@@ -12,9 +9,7 @@ constexpr std::string_view kReportName = "REPORT.TXT";
 }  // namespace
 
 std::string storedTeam(std::string_view team) {
-    std::string text(team);
-    text.resize(20, ' ');
-    return text;
+    return padded(team, 20);
 }
 
 std::string pageHeader(int page, std::string_view titleLine, std::string_view columnLine) {
@@ -60,10 +55,7 @@ void ReportRun::runReport(ReportCall report, std::string_view teamSelection) {
 }
 
 std::string ReportRun::printed() const {
-    std::ifstream in(env.dir / kReportName, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
+    return fileText(env.dir / kReportName);
 }
 
 CurrentDirectory::CurrentDirectory(const std::filesystem::path& directory)

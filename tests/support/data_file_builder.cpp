@@ -9,10 +9,24 @@
 
 namespace bsk::test {
 
+namespace {
+
+// The widths of the player screens' input areas.
+constexpr std::size_t kNameWidth = 20;
+constexpr std::size_t kCommentsWidth = 78;
+
+}  // namespace
+
 std::string padded(std::string_view text, std::size_t width) {
     std::string result(text);
     result.resize(width, ' ');
     return result;
+}
+
+PlayerData storedPlayer(std::string_view lastName, std::string_view firstName,
+                        std::string_view team, std::string_view comments) {
+    return PlayerData{padded(lastName, kNameWidth), padded(firstName, kNameWidth),
+                      padded(team, kNameWidth), padded(comments, kCommentsWidth)};
 }
 
 RecordBuffer controlRecord(std::int16_t nextRecord) {
@@ -75,6 +89,11 @@ void writeDataFile(const std::filesystem::path& file, const std::vector<PlayerDa
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

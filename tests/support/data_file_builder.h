@@ -35,6 +35,9 @@ struct PlayerData {
 
 // A text as the player screens store it: blank-filled to the field's width.
 std::string padded(std::string_view text, std::size_t width);
+// A player with the four texts as the player screens store them and no counts.
+PlayerData storedPlayer(std::string_view lastName, std::string_view firstName,
+                        std::string_view team, std::string_view comments);
 
 // Record 1 as the program creates it, holding nextRecord.
 RecordBuffer controlRecord(std::int16_t nextRecord);
@@ -44,8 +47,10 @@ RecordBuffer playerRecord(const PlayerData& player);
 // A control record with NextRecord 2 + the number of players, then the players.
 std::vector<std::uint8_t> dataFileBytes(const std::vector<PlayerData>& players);
 
-// Whole-file access for checking bytes on disk.
+// Whole-file access for checking bytes on disk: fileBytes throws when the file cannot be
+// read, fileText gives an empty string then.
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
+std::string fileText(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // The file holding exactly these records, one after another.

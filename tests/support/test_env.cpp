@@ -1,8 +1,6 @@
 #include "support/test_env.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace bsk::test {
@@ -26,11 +24,6 @@ std::string composedRow(std::initializer_list<std::pair<int, std::string_view>> 
 std::string headingRow(const DateTime& moment) {
     return composedRow(
         {{1, dateText(moment)}, {30, "B A S K E T B A L L"}, {70, timeText(moment)}});
-}
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> namesIn(const std::filesystem::path& directory) {

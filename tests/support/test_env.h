@@ -43,9 +43,6 @@ std::string composedRow(std::initializer_list<std::pair<int, std::string_view>> 
 // Row 1 of every menu and form at the moment: date, heading, time.
 std::string headingRow(const DateTime& moment = kTestMoment);
 
-// The file's bytes as a string; empty when it cannot be read. (fileBytes and writeFileBytes
-// are in support/data_file_builder.h.)
-std::string fileText(const std::filesystem::path& path);
 // The names of a directory's entries, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& directory);
 
