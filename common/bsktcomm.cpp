@@ -35,6 +35,9 @@ Bsktcomm::Bsktcomm(Screen& screen, const Clock& clock, std::filesystem::path dir
 void Bsktcomm::openOrCreate() {
     file_.setStatus(file_status::Ok);
     file_.open();
+    // Held for this run alone: what a creation or an import killed before its rename left
+    // beside the data file can go.
+    if (file_.status() == file_status::Ok) removeLeftovers(file_.path());
     if (file_.status() != file_status::NotFound) return;
 
     screen_.CLEARSCREEN();

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <utility>
 
+#include "common/whole_file.h"
+
 namespace bsk {
 
 namespace {
@@ -196,15 +198,10 @@ void DataFile::create() {
     const std::filesystem::path target =
         directory_ / (emptyName.empty() ? kDataFileName : emptyName);
 
-    // A temporary name that the search for the data file never matches.
+    // Beside the data file, under a name that the search for the data file never matches and
+    // that the next writer under the data file's lock removes if this run is killed meanwhile.
     std::filesystem::path temporary;
-    UniqueFd fd;
-    for (int attempt = 0; !fd.valid() && attempt < 100; ++attempt) {
-        temporary = directory_ / (std::string(kDataFileName) + ".new-" +
-                                  std::to_string(::getpid()) + "-" + std::to_string(attempt));
-        fd.reset(::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-        if (!fd.valid() && errno != EEXIST) break;
-    }
+    UniqueFd fd = createTemporary(target, 0644, temporary);
     const bool madeTemporary = fd.valid();
     status_ = fd.valid() ? lockForThisRun(fd) : statusForErrno(errno);
     if (status_ == file_status::Ok) {

@@ -5,15 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-
-#include "common/unique_fd.h"
+#include <random>
 
 namespace bsk {
 
 namespace {
 
-constexpr std::string_view kTemporaryPattern = "XXXXXX";
+// The end of a temporary file's name: as many characters of kNameLetters.
+constexpr std::size_t kTemporarySuffixLength = 6;
+constexpr std::string_view kNameLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kCreateAttempts = 100;
 
 std::filesystem::path directoryOf(const std::filesystem::path& target) {
     return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -79,13 +81,31 @@ int readWholeFile(const std::filesystem::path& path, std::string& content) {
     return 0;
 }
 
+UniqueFd createTemporary(const std::filesystem::path& target, mode_t mode,
+                         std::filesystem::path& temporary) {
+    const std::filesystem::path directory = directoryOf(target);
+    const std::string prefix = temporaryPrefix(target);
+    std::random_device randomSource;
+    std::uniform_int_distribution<std::size_t> letterAt(0, kNameLetters.size() - 1);
+    UniqueFd file;
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        std::string name = prefix;
+        for (std::size_t index = 0; index < kTemporarySuffixLength; ++index) {
+            name += kNameLetters[letterAt(randomSource)];
+        }
+        temporary = directory / name;
+        file.reset(::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (file.valid() || errno != EEXIST) break;
+    }
+    return file;
+}
+
 int writeWholeFile(const std::filesystem::path& target, std::string_view content, mode_t mode,
                    Placement placement) {
     const std::filesystem::path directory = directoryOf(target);
-    std::string temporary =
-        (directory / (temporaryPrefix(target) + std::string(kTemporaryPattern))).string();
-    UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0) return errno;
+    std::filesystem::path temporary;
+    UniqueFd file = createTemporary(target, 0600, temporary);
+    if (!file.valid()) return errno;
     int error = fillTemporary(file.get(), content, mode);
     if (error == 0) error = file.close();
     if (error == 0) {
@@ -104,7 +124,7 @@ void removeLeftovers(const std::filesystem::path& target) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(directoryOf(target), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + kTemporaryPattern.size() && name.starts_with(prefix) &&
+        if (name.size() == prefix.size() + kTemporarySuffixLength && name.starts_with(prefix) &&
             entry.is_regular_file(error)) {
             ::unlink(entry.path().c_str());
         }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/unique_fd.h"
+
 namespace bsk {
 
 enum class Placement {
@@ -23,6 +25,13 @@ int readWholeFile(const std::filesystem::path& path, std::string& content);
 // on failure target is as it was and no temporary file is left.
 int writeWholeFile(const std::filesystem::path& target, std::string_view content, mode_t mode,
                    Placement placement);
+
+// Creates a new temporary file of target beside it (a name that removeLeftovers finds and that
+// no search for target matches), opened for reading and writing with the permission bits
+// mode (less the umask). Sets temporary to its path; an invalid descriptor with errno set when
+// it cannot be created.
+UniqueFd createTemporary(const std::filesystem::path& target, mode_t mode,
+                         std::filesystem::path& temporary);
 
 // Removes the temporary files of target that a writer killed before its rename left behind.
 // Only for a caller that holds the lock under which every writer of target writes.

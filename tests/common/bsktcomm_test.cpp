@@ -1,6 +1,7 @@
 #include "common/bsktcomm.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -42,6 +43,9 @@ TEST(OpenOrCreate, ANewFileHoldsOnlyTheControlRecord) {
 
     EXPECT_EQ(test::fileBytes(env.dataPath()), newControlRecord());
     EXPECT_EQ(test::namesIn(env.dir.path()), std::vector<std::string>{kDataFileName});
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(env.dataPath()).permissions()), 0644 & ~mask);
 
     EXPECT_EQ(env.row(12), test::composedRow({{29, "Creating BSKTBALL.DAT"}}));
     EXPECT_EQ(env.display.attributeAt(12, 29 + 21), 0x70);  // the bar is 22 cells wide
@@ -76,6 +80,23 @@ TEST(OpenOrCreate, AnEmptyFileIsSetUpLikeAMissingOne) {
         EXPECT_EQ(test::fileBytes(env.dir / name), newControlRecord());
         EXPECT_EQ(test::namesIn(env.dir.path()), std::vector<std::string>{name});
     }
+}
+
+// A creation or an import killed before its rename leaves a temporary file beside the data file
+// (a dot, the data file's name, a dot and six characters): the next start removes it, and
+// nothing else.
+TEST(OpenOrCreate, TemporaryFilesLeftByAKilledWriterAreRemoved) {
+    TestEnv env;
+    test::writeDataFile(env.dir / "bsktball.dat", {PlayerData{.lastName = "SMITH"}});
+    for (const char* name :
+         {".bsktball.dat.a1B2c3", ".bsktball.dat.short", ".BSKTBALL.BAK.a1B2c3", "notes.txt"}) {
+        test::writeFileBytes(env.dir / name, {1});
+    }
+    env.comm.openOrCreate();
+    EXPECT_EQ(env.comm.GETMAX(), 3);
+    EXPECT_EQ(test::namesIn(env.dir.path()),
+              (std::vector<std::string>{".BSKTBALL.BAK.a1B2c3", ".bsktball.dat.short",
+                                        "bsktball.dat", "notes.txt"}));
 }
 
 TEST(Bumpmax, RewritesRecordOneAsReadWithNextRecordOneHigher) {
