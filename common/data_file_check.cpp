@@ -10,12 +10,14 @@ namespace {
 
 constexpr std::string_view kControlName = "CONTROL RECORD";
 
-struct CountName {
-    NumberField field;
+// A field of a record and its name in the findings.
+template <typename Field>
+struct FieldName {
+    Field field;
     std::string_view name;
 };
 
-constexpr std::array<CountName, 14> kCounts{{
+constexpr std::array<FieldName<NumberField>, 14> kCounts{{
     {NumberField::Games, "games"},
     {NumberField::FTAttempts, "free throws attempted"},
     {NumberField::FTMade, "free throws made"},
@@ -44,12 +46,7 @@ constexpr std::array<MadeAttempted, 3> kShots{{
     {NumberField::ThreeMade, NumberField::ThreeAttempts, "three-pointers"},
 }};
 
-struct TextName {
-    TextField field;
-    std::string_view name;
-};
-
-constexpr std::array<TextName, 4> kTexts{{
+constexpr std::array<FieldName<TextField>, 4> kTexts{{
     {TextField::LastName, "last name"},
     {TextField::FirstName, "first name"},
     {TextField::Team, "team"},
@@ -62,7 +59,7 @@ std::string recordFinding(std::int64_t recordAt, std::string_view what) {
 
 void checkLengthBytes(std::vector<std::string>& findings, std::int64_t recordAt,
                       const RecordBuffer& record) {
-    for (const TextName& text : kTexts) {
+    for (const FieldName<TextField>& text : kTexts) {
         const int length = record[static_cast<std::size_t>(textOffset(text.field))];
         if (length > textCapacity(text.field)) {
             findings.push_back(recordFinding(
@@ -74,7 +71,7 @@ void checkLengthBytes(std::vector<std::string>& findings, std::int64_t recordAt,
 
 void checkCounts(std::vector<std::string>& findings, std::int64_t recordAt,
                  const RecordBuffer& record) {
-    for (const CountName& count : kCounts) {
+    for (const FieldName<NumberField>& count : kCounts) {
         const std::int16_t value = recordNumber(record, count.field);
         if (value < 0) {
             findings.push_back(recordFinding(
