@@ -13,16 +13,11 @@
 namespace bsk::test {
 namespace {
 
-struct BackupEnv : MaintenanceEnv {
+struct BackupEnv : StandardFileEnv {
     AddScreen add{screen, comm, form};
     UpdateScreen update{screen, comm, form, idEntry};
     DisplayScreen show{screen, form, idEntry};
-    std::vector<std::uint8_t> before;
 
-    BackupEnv() {
-        openStandardFile();
-        before = bytes();
-    }
     std::filesystem::path backup() const { return dir / kBackupFileName; }
 };
 

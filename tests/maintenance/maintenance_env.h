@@ -59,6 +59,15 @@ struct MaintenanceEnv : TestEnv {
     }
 };
 
+// The standard file opened, and its bytes as they were then.
+struct StandardFileEnv : MaintenanceEnv {
+    StandardFileEnv() {
+        openStandardFile();
+        before = bytes();
+    }
+    std::vector<std::uint8_t> before;
+};
+
 // The record of a file as a player, for comparing fields.
 std::string textOf(const RecordBuffer& record, TextField field);
 std::int16_t numberOf(const RecordBuffer& record, NumberField field);

@@ -10,15 +10,10 @@
 namespace bsk::test {
 namespace {
 
-struct ChoiceEnv : MaintenanceEnv {
+struct ChoiceEnv : StandardFileEnv {
     UpdateScreen update{screen, comm, form, idEntry};
     DisplayScreen display_{screen, form, idEntry};
-    std::vector<std::uint8_t> before;
 
-    ChoiceEnv() {
-        openStandardFile();
-        before = bytes();
-    }
     // Runs a screen until the script's keys run out, leaving its last pass on the display.
     template <class Choice>
     void runToLastPass(Choice& choice) {
