@@ -1,5 +1,6 @@
 #include "common/text_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -38,12 +39,12 @@ constexpr std::array<double, 23> kExactPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The seven significant digits of a single-precision magnitude, correctly rounded, and the
-// decimal exponent of the first, without formatting: the magnitude scaled by an exact power
-// of ten into [10^6, 10^7) and rounded to a whole number. False (the caller formats instead)
-// for zero, magnitudes outside the range of the exact powers and a scaled value so near a
-// half that the rounding of the scaling could decide it.
-bool sevenSignificantDigits(double magnitude, char* digits, int& exponent) {
+// The seven significant digits of a single-precision magnitude, correctly rounded, as one
+// whole number in [10^6, 10^7), and the decimal exponent of the first: the magnitude scaled by
+// an exact power of ten into [10^6, 10^7) and rounded to a whole number. False (the caller
+// formats instead) for zero, magnitudes outside the range of the exact powers and a scaled
+// value so near a half that the rounding of the scaling could decide it.
+bool sevenSignificantDigits(double magnitude, std::int64_t& number, int& exponent) {
     if (!(magnitude >= 1e-15 && magnitude < 1e7)) return false;
     std::size_t scale = kSignificantDigits - 1;  // 10^scale brings the first digit to 10^6
     double scaled = magnitude * kExactPowersOfTen[scale];
@@ -57,16 +58,12 @@ bool sevenSignificantDigits(double magnitude, char* digits, int& exponent) {
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) < 1e-6) return false;
     if (fraction > 0.5) whole += 1;
-    auto number = static_cast<std::int64_t>(whole);
+    number = static_cast<std::int64_t>(whole);
     if (number >= 10'000'000) {
         number /= 10;
         ++power;
     }
     if (number < 1'000'000) return false;
-    for (int index = kSignificantDigits - 1; index >= 0; --index) {
-        digits[index] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    }
     exponent = power;
     return true;
 }
@@ -74,18 +71,22 @@ bool sevenSignificantDigits(double magnitude, char* digits, int& exponent) {
 constexpr std::array<std::int64_t, 10> kWholePowersOfTen = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
 
-// The common case of realText without building digit strings: seven significant digits found
-// by sevenSignificantDigits, rounded on the next digit at the last decimal shown. False (the
-// caller takes the general way) where that finder gives up or decimals exceed 9.
-bool fastRealText(float value, int decimals, int width, std::string& text) {
-    if (decimals > 9) return false;
-    char significant[kSignificantDigits];
-    int exponent = 0;
-    if (!sevenSignificantDigits(std::fabs(static_cast<double>(value)), significant, exponent)) {
-        return false;
-    }
+// Room for the text of the common case: up to 7 + 9 digits before the point (the magnitude is
+// below 10^7, the scaling at most 10^9), the point, 9 decimals and a sign.
+constexpr std::size_t kFastTextRoom = 32;
+
+// The common case of realText, without blanks and without building digit strings: seven
+// significant digits found by sevenSignificantDigits, rounded on the next digit at the last
+// decimal shown, written to the end of text (kFastTextRoom bytes). Gives the first byte
+// written, or nullptr (the caller takes the general way) where that finder gives up or
+// decimals exceed 9.
+char* fastRealText(float value, int decimals, char* text) {
+    if (decimals > 9) return nullptr;
     std::int64_t number = 0;
-    for (const char digit : significant) number = number * 10 + (digit - '0');
+    int exponent = 0;
+    if (!sevenSignificantDigits(std::fabs(static_cast<double>(value)), number, exponent)) {
+        return nullptr;
+    }
     // number * 10^(exponent - 6) is the value; scaled by 10^decimals and cut there.
     const int shift = exponent - (kSignificantDigits - 1) + decimals;
     std::int64_t rounded;
@@ -94,26 +95,20 @@ bool fastRealText(float value, int decimals, int width, std::string& text) {
     } else if (-shift > kSignificantDigits) {
         rounded = 0;
     } else {
+        // The next digit is 5 or more exactly when the rest is at least half the cut.
         const std::int64_t cut = kWholePowersOfTen[static_cast<std::size_t>(-shift)];
-        rounded = number / cut + ((number / (cut / 10)) % 10 >= 5 ? 1 : 0);
+        const std::int64_t kept = number / cut;
+        rounded = kept + (number - kept * cut >= cut / 2 ? 1 : 0);
     }
     // The digits of rounded, at least decimals + 1 of them, from the back.
-    char digits[32];
-    char* end = digits + sizeof digits;
-    char* cursor = end;
+    char* cursor = text + kFastTextRoom;
     int count = 0;
     for (std::int64_t rest = rounded; rest > 0 || count <= decimals; rest /= 10, ++count) {
         *--cursor = static_cast<char>('0' + rest % 10);
         if (count + 1 == decimals) *--cursor = '.';
     }
     if (std::signbit(value) && rounded != 0) *--cursor = '-';
-    const auto length = static_cast<std::size_t>(end - cursor);
-    const std::size_t padding = width > 0 && length < static_cast<std::size_t>(width)
-                                    ? static_cast<std::size_t>(width) - length
-                                    : 0;
-    text.assign(padding, ' ');
-    text.append(cursor, length);
-    return true;
+    return cursor;
 }
 
 }  // namespace
@@ -137,14 +132,23 @@ std::string wholeNumberText(long value, int width) {
 std::string realText(float value, int decimals, int width) {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(value)) return rightAligned(std::isnan(value) ? "NaN" : "Inf", width);
-    if (std::string text; fastRealText(value, decimals, width, text)) return text;
+    char fast[kFastTextRoom];
+    if (const char* first = fastRealText(value, decimals, fast)) {
+        return rightAligned(std::string_view(first, fast + kFastTextRoom), width);
+    }
 
     // The seven significant digits of the value and the decimal exponent of the first one.
     char significant[kSignificantDigits];
     int significantCount = 0;
     int exponent = 0;
     bool negative = std::signbit(value);
-    if (!sevenSignificantDigits(std::fabs(static_cast<double>(value)), significant, exponent)) {
+    if (std::int64_t number = 0;
+        sevenSignificantDigits(std::fabs(static_cast<double>(value)), number, exponent)) {
+        for (int index = kSignificantDigits - 1; index >= 0; --index, number /= 10) {
+            significant[index] = static_cast<char>('0' + number % 10);
+        }
+        significantCount = kSignificantDigits;
+    } else {
         // to_chars, unlike printf, does not depend on the locale's decimal point.
         char scientific[32] = {};
         const char* const end = std::to_chars(scientific, scientific + sizeof scientific - 1,
@@ -163,8 +167,6 @@ std::string realText(float value, int decimals, int width) {
             std::from_chars(cursor + 2, end, exponent);
             if (negativeExponent) exponent = -exponent;
         }
-    } else {
-        significantCount = kSignificantDigits;
     }
 
     // The digit at a decimal place (10^place), 0 beyond the significant digits.
@@ -205,6 +207,25 @@ std::string realText(float value, int decimals, int width) {
     if (decimals > 0) *out++ = '.';
     fraction.copy(out, fraction.size());
     return text;
+}
+
+bool realTextInWidth(float value, int decimals, int width, char* out) {
+    if (width <= 0) return false;
+    const auto fieldWidth = static_cast<std::size_t>(width);
+    if (decimals >= 0 && std::isfinite(value)) {
+        char fast[kFastTextRoom];
+        if (const char* first = fastRealText(value, decimals, fast)) {
+            const auto length = static_cast<std::size_t>(fast + kFastTextRoom - first);
+            if (length > fieldWidth) return false;
+            std::fill_n(out, fieldWidth - length, ' ');
+            std::copy_n(first, length, out + (fieldWidth - length));
+            return true;
+        }
+    }
+    const std::string text = realText(value, decimals, width);
+    if (text.size() > fieldWidth) return false;
+    std::copy_n(text.data(), text.size(), out);
+    return true;
 }
 
 std::optional<std::int16_t> textToWholeNumber(std::string_view text) {

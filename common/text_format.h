@@ -17,6 +17,10 @@ void appendWholeNumber(std::string& out, long value, int width);
 // digits, then rounded at the last decimal shown with halves away from zero; right-aligned in
 // width, written whole when longer.
 std::string realText(float value, int decimals, int width);
+// realText into out (width characters, width > 0) when it takes at most width characters;
+// false, out undefined, when it is longer. The common case builds no string (the reports
+// write hundreds of thousands of these).
+bool realTextInWidth(float value, int decimals, int width, char* out);
 
 // Text to whole number: blanks around, an optional sign directly before the digits, decimal
 // or radix#digits (radix 2-36); the value within -32767..32767. The empty text fails; blanks

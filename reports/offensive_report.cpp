@@ -22,18 +22,14 @@ constexpr std::array<NumberField, 8> kOffensiveFields = {
     NumberField::OffRebounds, NumberField::Assists,
 };
 
-// The counts in width 3, each (attempts, made) pair followed by its ratio text.
+// The counts in width 3, each (attempts, made) pair followed by its ratio.
 void writeOffensiveCounts(ReportFile& out, const OffensiveCounts& counts) {
-    std::array<std::string, 3> ratios;
-    for (std::size_t pair = 0; pair < ratios.size(); ++pair) {
-        ratios[pair] = ratioText(PERCENT(counts[2 * pair], counts[2 * pair + 1]));
-    }
-    for (std::size_t pair = 0; pair < ratios.size(); ++pair) {
+    for (std::size_t pair = 0; pair < 3; ++pair) {
         out.writeNumber(counts[2 * pair], 3);
         out.write(' ');
         out.writeNumber(counts[2 * pair + 1], 3);
         out.write(' ');
-        out.write(ratios[pair]);
+        writeRatio(out, PERCENT(counts[2 * pair], counts[2 * pair + 1]));
         out.write(' ');
     }
     out.writeNumber(counts[6], 3);

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <optional>
 
 #include "common/player_statistics.h"
 #include "reports/report_columns.h"
@@ -21,9 +21,9 @@ class PerGameReport : public ReportBody {
     int writePlayer(ReportFile& out, std::int16_t, const PlayerRecord& player) final {
         const std::int32_t games = player.number(NumberField::Games);
         const Counts counts = playerCounts(player);
-        std::array<std::string, N> averages;
+        std::array<std::optional<float>, N> averages;
         for (std::size_t index = 0; index < N; ++index) {
-            averages[index] = averageText(AVERAGE(player, counts[index]));
+            averages[index] = AVERAGE(player, counts[index]);
         }
         writePlayerName(out, player);
         writeCountsWithAverages(out, games, counts, averages);
@@ -35,9 +35,9 @@ class PerGameReport : public ReportBody {
     }
 
     void writeClosing(ReportFile& out) final {
-        std::array<std::string, N> averages;
+        std::array<std::optional<float>, N> averages;
         for (std::size_t index = 0; index < N; ++index) {
-            averages[index] = totalAverageText(totals_[index], gamesTotal_);
+            averages[index] = totalAverage(totals_[index], gamesTotal_);
         }
         writeTotalsLead(out);
         writeCountsWithAverages(out, gamesTotal_, totals_, averages);

@@ -2,8 +2,8 @@
 // Column texts and line pieces shared by the statistics reports.
 
 #include <cstdint>
+#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "common/player_record.h"
@@ -15,20 +15,21 @@ inline constexpr std::string_view kTotalsLabel = "** TOTALS **       ";
 inline constexpr std::string_view kNoFit = "*****";
 
 // A ratio with 3 decimals in 5 characters, or "*****" when its text is longer.
-std::string ratioText(float ratio);
+void writeRatio(ReportFile& out, float ratio);
 // An average with 1 decimal in 5 characters, or "*****" when its text is longer.
-std::string averageText(float average);
-// The average text of a total over the Games total of the run: "*****" when that is 0 or less.
-std::string totalAverageText(std::int32_t total, std::int32_t gamesTotal);
+void writeAverage(ReportFile& out, float average);
+// The average of a total over the Games total of the run; none ("*****") when that is 0 or
+// less.
+std::optional<float> totalAverage(std::int32_t total, std::int32_t gamesTotal);
 
 // LastName in width 15, a blank, the initial, ". ".
 void writePlayerName(ReportFile& out, const PlayerRecord& player);
 // The blank line that closes a statistics report and the totals label that begins its last.
 void writeTotalsLead(ReportFile& out);
 // Games in width 5, then for each count: a blank, the count in width 5, a blank, its average
-// text.
+// (writeAverage; "*****" where there is none).
 void writeCountsWithAverages(ReportFile& out, std::int32_t games,
                              std::span<const std::int32_t> counts,
-                             std::span<const std::string> averages);
+                             std::span<const std::optional<float>> averages);
 
 }  // namespace bsk

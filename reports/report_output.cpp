@@ -43,18 +43,10 @@ void ReportFile::open(std::unique_ptr<ReportSink> sink) {
     pending_.resize(kChunkSize);
 }
 
-void ReportFile::append(const char* bytes, std::size_t size) {
-    // Most pieces are a few bytes and fit: copied one by one, without a library call.
-    if (size <= 8 && size < pending_.size() - used_) {
-        char* to = pending_.data() + used_;
-        for (std::size_t index = 0; index < size; ++index) to[index] = bytes[index];
-        used_ += size;
-        return;
-    }
+void ReportFile::appendLong(const char* bytes, std::size_t size) {
     while (size > 0) {
         const std::size_t piece = std::min(size, pending_.size() - used_);
-        char* to = pending_.data() + used_;
-        std::copy_n(bytes, piece, to);
+        std::copy_n(bytes, piece, pending_.data() + used_);
         used_ += piece;
         bytes += piece;
         size -= piece;
@@ -72,41 +64,18 @@ void ReportFile::appendBlanks(std::size_t count) {
     }
 }
 
-void ReportFile::write(std::string_view text) {
+void ReportFile::writeReal(float value, int decimals, int width, std::string_view tooLong) {
     if (!sink_) return;
-    append(text.data(), text.size());
-    if (!text.empty()) lineOpen_ = true;
-}
-
-void ReportFile::writeNumber(long value, int width) {
-    if (!sink_) return;
-    char digits[24];
-    const auto length =
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-    if (width > 0 && length < static_cast<std::size_t>(width)) {
-        appendBlanks(static_cast<std::size_t>(width) - length);
+    // The common case: the text formed in place, without a string.
+    if (width > 0 && static_cast<std::size_t>(width) <= kShortPiece) {
+        char text[kShortPiece];
+        const bool fits = realTextInWidth(value, decimals, width, text);
+        write(fits ? std::string_view(text, static_cast<std::size_t>(width)) : tooLong);
+        return;
     }
-    append(digits, length);
-    lineOpen_ = true;
-}
-
-void ReportFile::write(char character) {
-    if (!sink_) return;
-    append(&character, 1);
-    lineOpen_ = true;
-}
-
-void ReportFile::writeInWidth(std::string_view text, int width) {
-    if (!sink_ || width <= 0) return;
-    const auto fieldWidth = static_cast<std::size_t>(width);
-    if (text.size() < fieldWidth) appendBlanks(fieldWidth - text.size());
-    write(text.substr(0, fieldWidth));
-    lineOpen_ = true;
-}
-
-void ReportFile::endLine() {
-    write("\r\n");
-    lineOpen_ = false;
+    const std::string text = realText(value, decimals, width);
+    write(text.size() > static_cast<std::size_t>(std::max(width, 0)) ? tooLong
+                                                                     : std::string_view(text));
 }
 
 void ReportFile::formFeed() {

@@ -2,7 +2,10 @@
 // The report output shared by the four reports: the destination (ReportFile), the page state
 // (header, line count, page breaks) with no screen, and the full-screen print run.
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "common/clock.h"
 #include "common/data_file.h"
+#include "common/short_copy.h"
 #include "screen/counted_string.h"
 #include "screen/screen.h"
 
@@ -44,6 +48,9 @@ class ReportFile {
     void writeInWidth(std::string_view text, int width);
     // A whole number right-aligned in width, written whole when longer.
     void writeNumber(long value, int width);
+    // A real number text (realText with decimals) right-aligned in width, or tooLong when
+    // that text takes more than width characters.
+    void writeReal(float value, int decimals, int width, std::string_view tooLong);
     void endLine();   // 0x0D 0x0A
     void formFeed();  // 0x0C
     bool lineOpen() const { return lineOpen_; }
@@ -54,9 +61,28 @@ class ReportFile {
     bool isOpen() const { return sink_ != nullptr; }
 
   private:
-    // Appends bytes to the pending chunk (a loop, not a library call: most pieces of a report
-    // line are a few bytes) and hands a full chunk to the sink.
-    void append(const char* bytes, std::size_t size);
+    // A report line is formed of some twenty pieces of a few bytes each, hundreds of thousands
+    // of times a report: a piece up to kShortPiece bytes goes straight into room at the end of
+    // the pending chunk (inline, below); a longer one through appendLong.
+    static constexpr std::size_t kShortPiece = kShortCopy;
+    // The next size (<= kShortPiece) bytes at the end of the pending chunk, counted as pending.
+    // At least kShortPiece bytes are free from there: the chunk is handed to the sink first
+    // when it has less.
+    char* room(std::size_t size) {
+        if (pending_.size() - used_ < kShortPiece) flush();
+        char* to = pending_.data() + used_;
+        used_ += size;
+        return to;
+    }
+    // Writes text right-aligned in a field of fieldWidth (<= kShortPiece) bytes, text.size() <=
+    // fieldWidth.
+    void putInField(std::string_view text, std::size_t fieldWidth) {
+        // kShortPiece blanks at once (the chunk always has the room), the text over their end.
+        char* to = room(fieldWidth);
+        std::memset(to, ' ', kShortPiece);
+        copyShort(to + (fieldWidth - text.size()), text.data(), text.size());
+    }
+    void appendLong(const char* bytes, std::size_t size);
     void appendBlanks(std::size_t count);
     void flush();
     std::unique_ptr<ReportSink> sink_;
@@ -64,6 +90,56 @@ class ReportFile {
     std::size_t used_ = 0;
     bool lineOpen_ = false;
 };
+
+inline void ReportFile::write(std::string_view text) {
+    if (!sink_ || text.empty()) return;
+    if (text.size() <= kShortPiece) {
+        copyShort(room(text.size()), text.data(), text.size());
+    } else {
+        appendLong(text.data(), text.size());
+    }
+    lineOpen_ = true;
+}
+
+inline void ReportFile::write(char character) {
+    if (!sink_) return;
+    *room(1) = character;
+    lineOpen_ = true;
+}
+
+inline void ReportFile::writeInWidth(std::string_view text, int width) {
+    if (!sink_ || width <= 0) return;
+    const auto fieldWidth = static_cast<std::size_t>(width);
+    if (fieldWidth <= kShortPiece) {
+        putInField(text.substr(0, fieldWidth), fieldWidth);
+    } else {
+        if (text.size() < fieldWidth) appendBlanks(fieldWidth - text.size());
+        write(text.substr(0, fieldWidth));
+    }
+    lineOpen_ = true;
+}
+
+inline void ReportFile::writeNumber(long value, int width) {
+    if (!sink_) return;
+    char digits[24];
+    const std::string_view number(
+        digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr -
+                                         digits));
+    const std::size_t fieldWidth =
+        std::max<std::size_t>(static_cast<std::size_t>(std::max(width, 0)), number.size());
+    if (fieldWidth <= kShortPiece) {
+        putInField(number, fieldWidth);
+    } else {
+        appendBlanks(fieldWidth - number.size());
+        appendLong(number.data(), number.size());
+    }
+    lineOpen_ = true;
+}
+
+inline void ReportFile::endLine() {
+    write(std::string_view("\r\n"));
+    lineOpen_ = false;
+}
 
 // The pages of one print run on an open ReportFile: the header of each page, the line count
 // and the page breaks, and the closing form feed. No screen.
