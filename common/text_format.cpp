@@ -71,21 +71,25 @@ bool sevenSignificantDigits(double magnitude, std::int64_t& number, int& exponen
 constexpr std::array<std::int64_t, 10> kWholePowersOfTen = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
 
-// Room for the text of the common case: up to 7 + 9 digits before the point (the magnitude is
-// below 10^7, the scaling at most 10^9), the point, 9 decimals and a sign.
-constexpr std::size_t kFastTextRoom = 32;
+// The common case of realText: seven significant digits found by sevenSignificantDigits,
+// rounded on the next digit at the last decimal shown, as a whole number (the value scaled by
+// 10^decimals) and the length of its text, so that the text can be written straight into its
+// place.
+struct FastReal {
+    std::int64_t rounded = 0;  // the value times 10^decimals, rounded, without its sign
+    int decimals = 0;
+    bool sign = false;       // a minus sign (not for a value that rounds to zero)
+    std::size_t length = 0;  // the characters of the text, without blanks
+};
 
-// The common case of realText, without blanks and without building digit strings: seven
-// significant digits found by sevenSignificantDigits, rounded on the next digit at the last
-// decimal shown, written to the end of text (kFastTextRoom bytes). Gives the first byte
-// written, or nullptr (the caller takes the general way) where that finder gives up or
-// decimals exceed 9.
-char* fastRealText(float value, int decimals, char* text) {
-    if (decimals > 9) return nullptr;
+// False (the caller takes the general way) where sevenSignificantDigits gives up or decimals
+// exceed 9.
+bool fastReal(float value, int decimals, FastReal& real) {
+    if (decimals > 9) return false;
     std::int64_t number = 0;
     int exponent = 0;
     if (!sevenSignificantDigits(std::fabs(static_cast<double>(value)), number, exponent)) {
-        return nullptr;
+        return false;
     }
     // number * 10^(exponent - 6) is the value; scaled by 10^decimals and cut there.
     const int shift = exponent - (kSignificantDigits - 1) + decimals;
@@ -96,19 +100,37 @@ char* fastRealText(float value, int decimals, char* text) {
         rounded = 0;
     } else {
         // The next digit is 5 or more exactly when the rest is at least half the cut.
-        const std::int64_t cut = kWholePowersOfTen[static_cast<std::size_t>(-shift)];
-        const std::int64_t kept = number / cut;
-        rounded = kept + (number - kept * cut >= cut / 2 ? 1 : 0);
+        // number < 10^7: a 32-bit division, which is several times faster.
+        const auto cut =
+            static_cast<std::uint32_t>(kWholePowersOfTen[static_cast<std::size_t>(-shift)]);
+        const auto digits = static_cast<std::uint32_t>(number);
+        const std::uint32_t kept = digits / cut;
+        rounded = kept + (digits - kept * cut >= cut / 2 ? 1 : 0);
     }
-    // The digits of rounded, at least decimals + 1 of them, from the back.
-    char* cursor = text + kFastTextRoom;
-    int count = 0;
-    for (std::int64_t rest = rounded; rest > 0 || count <= decimals; rest /= 10, ++count) {
+    // At least decimals + 1 digits, a point before the decimals.
+    std::size_t digitCount = 1;
+    for (std::int64_t rest = rounded / 10; rest > 0; rest /= 10) ++digitCount;
+    digitCount = std::max(digitCount, static_cast<std::size_t>(decimals) + 1);
+    real.rounded = rounded;
+    real.decimals = decimals;
+    real.sign = std::signbit(value) && rounded != 0;
+    real.length = digitCount + (decimals > 0 ? 1 : 0) + (real.sign ? 1 : 0);
+    return true;
+}
+
+// The text of real, its length characters ending just before end.
+void putFastReal(const FastReal& real, char* end) {
+    char* cursor = end;
+    std::int64_t rest = real.rounded;
+    for (int count = 0; count < real.decimals; ++count, rest /= 10) {
         *--cursor = static_cast<char>('0' + rest % 10);
-        if (count + 1 == decimals) *--cursor = '.';
     }
-    if (std::signbit(value) && rounded != 0) *--cursor = '-';
-    return cursor;
+    if (real.decimals > 0) *--cursor = '.';
+    do {
+        *--cursor = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (real.sign) *--cursor = '-';
 }
 
 }  // namespace
@@ -132,9 +154,10 @@ std::string wholeNumberText(long value, int width) {
 std::string realText(float value, int decimals, int width) {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(value)) return rightAligned(std::isnan(value) ? "NaN" : "Inf", width);
-    char fast[kFastTextRoom];
-    if (const char* first = fastRealText(value, decimals, fast)) {
-        return rightAligned(std::string_view(first, fast + kFastTextRoom), width);
+    if (FastReal real; fastReal(value, decimals, real)) {
+        std::string text(std::max(static_cast<std::size_t>(std::max(width, 0)), real.length), ' ');
+        putFastReal(real, text.data() + text.size());
+        return text;
     }
 
     // The seven significant digits of the value and the decimal exponent of the first one.
@@ -213,12 +236,10 @@ bool realTextInWidth(float value, int decimals, int width, char* out) {
     if (width <= 0) return false;
     const auto fieldWidth = static_cast<std::size_t>(width);
     if (decimals >= 0 && std::isfinite(value)) {
-        char fast[kFastTextRoom];
-        if (const char* first = fastRealText(value, decimals, fast)) {
-            const auto length = static_cast<std::size_t>(fast + kFastTextRoom - first);
-            if (length > fieldWidth) return false;
-            std::fill_n(out, fieldWidth - length, ' ');
-            std::copy_n(first, length, out + (fieldWidth - length));
+        if (FastReal real; fastReal(value, decimals, real)) {
+            if (real.length > fieldWidth) return false;
+            std::fill_n(out, fieldWidth - real.length, ' ');
+            putFastReal(real, out + fieldWidth);
             return true;
         }
     }

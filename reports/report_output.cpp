@@ -66,11 +66,15 @@ void ReportFile::appendBlanks(std::size_t count) {
 
 void ReportFile::writeReal(float value, int decimals, int width, std::string_view tooLong) {
     if (!sink_) return;
-    // The common case: the text formed in place, without a string.
+    // The common case: the text formed in its place in the chunk, without a string.
     if (width > 0 && static_cast<std::size_t>(width) <= kShortPiece) {
-        char text[kShortPiece];
-        const bool fits = realTextInWidth(value, decimals, width, text);
-        write(fits ? std::string_view(text, static_cast<std::size_t>(width)) : tooLong);
+        const auto fieldWidth = static_cast<std::size_t>(width);
+        if (realTextInWidth(value, decimals, width, room(fieldWidth))) {
+            lineOpen_ = true;
+        } else {
+            used_ -= fieldWidth;  // the room given back
+            write(tooLong);
+        }
         return;
     }
     const std::string text = realText(value, decimals, width);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -121,6 +122,21 @@ inline void ReportFile::writeInWidth(std::string_view text, int width) {
 
 inline void ReportFile::writeNumber(long value, int width) {
     if (!sink_) return;
+    // The common case, a count that fits its field: its digits written from the field's end
+    // over a run of blanks.
+    static constexpr long kFits[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
+    if (value >= 0 && width > 0 && width < static_cast<int>(std::size(kFits)) &&
+        value < kFits[width]) {
+        char* to = room(static_cast<std::size_t>(width));
+        std::memset(to, ' ', kShortPiece);
+        char* cursor = to + width;
+        do {
+            *--cursor = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        lineOpen_ = true;
+        return;
+    }
     char digits[24];
     const std::string_view number(
         digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr -
