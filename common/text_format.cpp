@@ -76,7 +76,7 @@ constexpr std::array<std::int64_t, 10> kWholePowersOfTen = {
 // 10^decimals) and the length of its text, so that the text can be written straight into its
 // place.
 struct FastReal {
-    std::int64_t rounded = 0;  // the value times 10^decimals, rounded, without its sign
+    std::uint64_t rounded = 0;  // the value times 10^decimals, rounded, without its sign
     int decimals = 0;
     bool sign = false;       // a minus sign (not for a value that rounds to zero)
     std::size_t length = 0;  // the characters of the text, without blanks
@@ -88,14 +88,17 @@ bool fastReal(float value, int decimals, FastReal& real) {
     if (decimals > 9) return false;
     std::int64_t number = 0;
     int exponent = 0;
-    if (!sevenSignificantDigits(std::fabs(static_cast<double>(value)), number, exponent)) {
+    // Zero (a ratio of no attempts, say) is common: no significant digits to find.
+    if (value != 0.0f &&
+        !sevenSignificantDigits(std::fabs(static_cast<double>(value)), number, exponent)) {
         return false;
     }
     // number * 10^(exponent - 6) is the value; scaled by 10^decimals and cut there.
     const int shift = exponent - (kSignificantDigits - 1) + decimals;
-    std::int64_t rounded;
+    std::uint64_t rounded;
     if (shift >= 0) {
-        rounded = number * kWholePowersOfTen[static_cast<std::size_t>(shift)];
+        rounded =
+            static_cast<std::uint64_t>(number * kWholePowersOfTen[static_cast<std::size_t>(shift)]);
     } else if (-shift > kSignificantDigits) {
         rounded = 0;
     } else {
@@ -109,7 +112,7 @@ bool fastReal(float value, int decimals, FastReal& real) {
     }
     // At least decimals + 1 digits, a point before the decimals.
     std::size_t digitCount = 1;
-    for (std::int64_t rest = rounded / 10; rest > 0; rest /= 10) ++digitCount;
+    for (std::uint64_t rest = rounded / 10; rest > 0; rest /= 10) ++digitCount;
     digitCount = std::max(digitCount, static_cast<std::size_t>(decimals) + 1);
     real.rounded = rounded;
     real.decimals = decimals;
@@ -121,7 +124,7 @@ bool fastReal(float value, int decimals, FastReal& real) {
 // The text of real, its length characters ending just before end.
 void putFastReal(const FastReal& real, char* end) {
     char* cursor = end;
-    std::int64_t rest = real.rounded;
+    std::uint64_t rest = real.rounded;
     for (int count = 0; count < real.decimals; ++count, rest /= 10) {
         *--cursor = static_cast<char>('0' + rest % 10);
     }

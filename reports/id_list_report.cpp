@@ -18,18 +18,19 @@ class IdListReport final : public ReportBody {
     std::string_view stepName() const override { return "BsktREP4"; }
 
     int writePlayer(ReportFile& out, std::int16_t id, const PlayerRecord& player) override {
-        out.writeNumber(id, 5);
-        out.write(' ');
-        out.writeInWidth(player.text(TextField::LastName), 20);
-        out.write(' ');
-        out.write(player.text(TextField::FirstName));
-        out.write(' ');
-        out.write(player.text(TextField::Team));
-        out.write(' ');
-        out.writeNumber(player.number(NumberField::Games), 5);
-        out.endLine();
-        out.write("      ");
-        out.writeInWidth(player.text(TextField::Comments), 74);
+        PieceCursor line = out.piecesStart();
+        line.putNumber(id, 5);
+        line.put(' ');
+        line.putInWidth(player.text(TextField::LastName), 20);
+        line.put(' ');
+        line.put(player.text(TextField::FirstName));
+        line.put(' ');
+        line.put(player.text(TextField::Team));
+        line.put(' ');
+        line.putNumber(player.number(NumberField::Games), 5);
+        line.put("\r\n      ");
+        line.putInWidth(player.text(TextField::Comments), 74);
+        out.piecesEnd(line);
         out.endLine();
         return 2;
     }

@@ -23,18 +23,26 @@ constexpr std::array<NumberField, 8> kOffensiveFields = {
 };
 
 // The counts in width 3, each (attempts, made) pair followed by its ratio.
-void writeOffensiveCounts(ReportFile& out, const OffensiveCounts& counts) {
+void putOffensiveCounts(PieceCursor& line, const OffensiveCounts& counts) {
     for (std::size_t pair = 0; pair < 3; ++pair) {
-        out.writeNumber(counts[2 * pair], 3);
-        out.write(' ');
-        out.writeNumber(counts[2 * pair + 1], 3);
-        out.write(' ');
-        writeRatio(out, PERCENT(counts[2 * pair], counts[2 * pair + 1]));
-        out.write(' ');
+        line.putNumber(counts[2 * pair], 3);
+        line.put(' ');
+        line.putNumber(counts[2 * pair + 1], 3);
+        line.put(' ');
+        putRatio(line, PERCENT(counts[2 * pair], counts[2 * pair + 1]));
+        line.put(' ');
     }
-    out.writeNumber(counts[6], 3);
-    out.write(' ');
-    out.writeNumber(counts[7], 3);
+    line.putNumber(counts[6], 3);
+    line.put(' ');
+    line.putNumber(counts[7], 3);
+}
+
+// The counts of a line or the totals, then the end of the line.
+void writeOffensiveCounts(ReportFile& out, const OffensiveCounts& counts) {
+    PieceCursor line = out.piecesStart();
+    putOffensiveCounts(line, counts);
+    out.piecesEnd(line);
+    out.endLine();
 }
 
 class OffensiveReport final : public ReportBody {
@@ -50,8 +58,10 @@ class OffensiveReport final : public ReportBody {
         for (std::size_t index = 0; index < counts.size(); ++index) {
             counts[index] = player.number(kOffensiveFields[index]);
         }
-        writePlayerName(out, player);
-        writeOffensiveCounts(out, counts);
+        PieceCursor line = out.piecesStart();
+        putPlayerName(line, player);
+        putOffensiveCounts(line, counts);
+        out.piecesEnd(line);
         out.endLine();
         for (std::size_t index = 0; index < counts.size(); ++index) totals_[index] += counts[index];
         return 1;
@@ -60,7 +70,6 @@ class OffensiveReport final : public ReportBody {
     void writeClosing(ReportFile& out) override {
         writeTotalsLead(out);
         writeOffensiveCounts(out, totals_);
-        out.endLine();
     }
 
   private:

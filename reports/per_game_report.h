@@ -25,9 +25,11 @@ class PerGameReport : public ReportBody {
         for (std::size_t index = 0; index < N; ++index) {
             averages[index] = AVERAGE(player, counts[index]);
         }
-        writePlayerName(out, player);
-        writeCountsWithAverages(out, games, counts, averages);
-        if (trailingBlank_) out.write(' ');
+        PieceCursor line = out.piecesStart();
+        putPlayerName(line, player);
+        putCountsWithAverages(line, games, counts, averages);
+        if (trailingBlank_) line.put(' ');
+        out.piecesEnd(line);
         out.endLine();
         gamesTotal_ += games;
         for (std::size_t index = 0; index < N; ++index) totals_[index] += counts[index];
@@ -40,7 +42,9 @@ class PerGameReport : public ReportBody {
             averages[index] = totalAverage(totals_[index], gamesTotal_);
         }
         writeTotalsLead(out);
-        writeCountsWithAverages(out, gamesTotal_, totals_, averages);
+        PieceCursor line = out.piecesStart();
+        putCountsWithAverages(line, gamesTotal_, totals_, averages);
+        out.piecesEnd(line);
         out.endLine();
     }
 

@@ -8,12 +8,12 @@ constexpr int kRealWidth = 5;
 
 }  // namespace
 
-void writeRatio(ReportFile& out, float ratio) {
-    out.writeReal(ratio, 3, kRealWidth, kNoFit);
+void putRatio(PieceCursor& line, float ratio) {
+    line.putReal(ratio, 3, kRealWidth, kNoFit);
 }
 
-void writeAverage(ReportFile& out, float average) {
-    out.writeReal(average, 1, kRealWidth, kNoFit);
+void putAverage(PieceCursor& line, float average) {
+    line.putReal(average, 1, kRealWidth, kNoFit);
 }
 
 std::optional<float> totalAverage(std::int32_t total, std::int32_t gamesTotal) {
@@ -22,11 +22,11 @@ std::optional<float> totalAverage(std::int32_t total, std::int32_t gamesTotal) {
     return static_cast<float>(total) / static_cast<float>(gamesTotal);
 }
 
-void writePlayerName(ReportFile& out, const PlayerRecord& player) {
-    out.writeInWidth(player.text(TextField::LastName), 15);
-    out.write(' ');
-    out.writeInWidth(player.text(TextField::FirstName), 1);
-    out.write(". ");
+void putPlayerName(PieceCursor& line, const PlayerRecord& player) {
+    line.putInWidth(player.text(TextField::LastName), 15);
+    line.put(' ');
+    line.putInWidth(player.text(TextField::FirstName), 1);
+    line.put(". ");
 }
 
 void writeTotalsLead(ReportFile& out) {
@@ -35,18 +35,18 @@ void writeTotalsLead(ReportFile& out) {
     out.write(kTotalsLabel);
 }
 
-void writeCountsWithAverages(ReportFile& out, std::int32_t games,
-                             std::span<const std::int32_t> counts,
-                             std::span<const std::optional<float>> averages) {
-    out.writeNumber(games, 5);
+void putCountsWithAverages(PieceCursor& line, std::int32_t games,
+                           std::span<const std::int32_t> counts,
+                           std::span<const std::optional<float>> averages) {
+    line.putNumber(games, 5);
     for (std::size_t index = 0; index < counts.size(); ++index) {
-        out.write(' ');
-        out.writeNumber(counts[index], 5);
-        out.write(' ');
+        line.put(' ');
+        line.putNumber(counts[index], 5);
+        line.put(' ');
         if (averages[index]) {
-            writeAverage(out, *averages[index]);
+            putAverage(line, *averages[index]);
         } else {
-            out.write(kNoFit);
+            line.put(kNoFit);
         }
     }
 }

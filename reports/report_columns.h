@@ -8,6 +8,7 @@
 
 #include "common/player_record.h"
 #include "reports/report_output.h"
+#include "reports/report_pieces.h"
 
 namespace bsk {
 
@@ -15,21 +16,21 @@ inline constexpr std::string_view kTotalsLabel = "** TOTALS **       ";
 inline constexpr std::string_view kNoFit = "*****";
 
 // A ratio with 3 decimals in 5 characters, or "*****" when its text is longer.
-void writeRatio(ReportFile& out, float ratio);
+void putRatio(PieceCursor& line, float ratio);
 // An average with 1 decimal in 5 characters, or "*****" when its text is longer.
-void writeAverage(ReportFile& out, float average);
+void putAverage(PieceCursor& line, float average);
 // The average of a total over the Games total of the run; none ("*****") when that is 0 or
 // less.
 std::optional<float> totalAverage(std::int32_t total, std::int32_t gamesTotal);
 
 // LastName in width 15, a blank, the initial, ". ".
-void writePlayerName(ReportFile& out, const PlayerRecord& player);
+void putPlayerName(PieceCursor& line, const PlayerRecord& player);
 // The blank line that closes a statistics report and the totals label that begins its last.
 void writeTotalsLead(ReportFile& out);
 // Games in width 5, then for each count: a blank, the count in width 5, a blank, its average
-// (writeAverage; "*****" where there is none).
-void writeCountsWithAverages(ReportFile& out, std::int32_t games,
-                             std::span<const std::int32_t> counts,
-                             std::span<const std::optional<float>> averages);
+// (putAverage; "*****" where there is none).
+void putCountsWithAverages(PieceCursor& line, std::int32_t games,
+                           std::span<const std::int32_t> counts,
+                           std::span<const std::optional<float>> averages);
 
 }  // namespace bsk

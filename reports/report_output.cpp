@@ -13,10 +13,6 @@ namespace bsk {
 
 namespace {
 
-// Bytes are handed to the sink in chunks of this size, so a report of thousands of lines
-// costs a handful of system calls.
-constexpr std::size_t kChunkSize = 64 * 1024;
-
 constexpr std::int16_t kHeaderLines = 6;
 constexpr std::int16_t kPageLimit = 55;
 
@@ -66,20 +62,14 @@ void ReportFile::appendBlanks(std::size_t count) {
 
 void ReportFile::writeReal(float value, int decimals, int width, std::string_view tooLong) {
     if (!sink_) return;
-    // The common case: the text formed in its place in the chunk, without a string.
-    if (width > 0 && static_cast<std::size_t>(width) <= kShortPiece) {
-        const auto fieldWidth = static_cast<std::size_t>(width);
-        if (realTextInWidth(value, decimals, width, room(fieldWidth))) {
-            lineOpen_ = true;
-        } else {
-            used_ -= fieldWidth;  // the room given back
-            write(tooLong);
-        }
+    if (width > static_cast<int>(kPiecesRoom) || tooLong.size() > kPiecesRoom) {
+        const std::string text = realText(value, decimals, width);
+        write(text.size() > static_cast<std::size_t>(width) ? tooLong : std::string_view(text));
         return;
     }
-    const std::string text = realText(value, decimals, width);
-    write(text.size() > static_cast<std::size_t>(std::max(width, 0)) ? tooLong
-                                                                     : std::string_view(text));
+    PieceCursor cursor = piecesStart();
+    cursor.putReal(value, decimals, width, tooLong);
+    piecesEnd(cursor);
 }
 
 void ReportFile::formFeed() {

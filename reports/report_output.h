@@ -2,11 +2,7 @@
 // The report output shared by the four reports: the destination (ReportFile), the page state
 // (header, line count, page breaks) with no screen, and the full-screen print run.
 
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,7 +10,7 @@
 
 #include "common/clock.h"
 #include "common/data_file.h"
-#include "common/short_copy.h"
+#include "reports/report_pieces.h"
 #include "screen/counted_string.h"
 #include "screen/screen.h"
 
@@ -61,28 +57,26 @@ class ReportFile {
     void discard() noexcept;
     bool isOpen() const { return sink_ != nullptr; }
 
+    // Pieces put at a cursor in the pending chunk (the way of the lines written hundreds of
+    // thousands of times): at most kPiecesRoom bytes from piecesStart to piecesEnd, nothing
+    // else written in between. Without a destination what is put is dropped.
+    static constexpr std::size_t kPiecesRoom = 256;
+    PieceCursor piecesStart() {
+        if (pending_.size() - used_ < kPiecesRoom + PieceCursor::kSlack) flush();
+        if (pending_.size() < kChunkSize) pending_.resize(kChunkSize);
+        return PieceCursor(pending_.data() + used_);
+    }
+    void piecesEnd(PieceCursor cursor) {
+        if (!sink_) return;
+        const auto end = static_cast<std::size_t>(cursor.at() - pending_.data());
+        if (end > used_) lineOpen_ = true;
+        used_ = end;
+    }
+
   private:
-    // A report line is formed of some twenty pieces of a few bytes each, hundreds of thousands
-    // of times a report: a piece up to kShortPiece bytes goes straight into room at the end of
-    // the pending chunk (inline, below); a longer one through appendLong.
-    static constexpr std::size_t kShortPiece = kShortCopy;
-    // The next size (<= kShortPiece) bytes at the end of the pending chunk, counted as pending.
-    // At least kShortPiece bytes are free from there: the chunk is handed to the sink first
-    // when it has less.
-    char* room(std::size_t size) {
-        if (pending_.size() - used_ < kShortPiece) flush();
-        char* to = pending_.data() + used_;
-        used_ += size;
-        return to;
-    }
-    // Writes text right-aligned in a field of fieldWidth (<= kShortPiece) bytes, text.size() <=
-    // fieldWidth.
-    void putInField(std::string_view text, std::size_t fieldWidth) {
-        // kShortPiece blanks at once (the chunk always has the room), the text over their end.
-        char* to = room(fieldWidth);
-        std::memset(to, ' ', kShortPiece);
-        copyShort(to + (fieldWidth - text.size()), text.data(), text.size());
-    }
+    // Bytes are handed to the sink in chunks of this size, so a report of thousands of lines
+    // costs a handful of system calls.
+    static constexpr std::size_t kChunkSize = 64 * 1024;
     void appendLong(const char* bytes, std::size_t size);
     void appendBlanks(std::size_t count);
     void flush();
@@ -93,63 +87,46 @@ class ReportFile {
 };
 
 inline void ReportFile::write(std::string_view text) {
-    if (!sink_ || text.empty()) return;
-    if (text.size() <= kShortPiece) {
-        copyShort(room(text.size()), text.data(), text.size());
-    } else {
+    if (!sink_) return;
+    if (text.size() > kPiecesRoom) {
         appendLong(text.data(), text.size());
+        lineOpen_ = true;
+        return;
     }
-    lineOpen_ = true;
+    PieceCursor cursor = piecesStart();
+    cursor.put(text);
+    piecesEnd(cursor);
 }
 
 inline void ReportFile::write(char character) {
     if (!sink_) return;
-    *room(1) = character;
-    lineOpen_ = true;
+    PieceCursor cursor = piecesStart();
+    cursor.put(character);
+    piecesEnd(cursor);
 }
 
 inline void ReportFile::writeInWidth(std::string_view text, int width) {
     if (!sink_ || width <= 0) return;
     const auto fieldWidth = static_cast<std::size_t>(width);
-    if (fieldWidth <= kShortPiece) {
-        putInField(text.substr(0, fieldWidth), fieldWidth);
-    } else {
+    if (fieldWidth > kPiecesRoom) {
         if (text.size() < fieldWidth) appendBlanks(fieldWidth - text.size());
         write(text.substr(0, fieldWidth));
+        return;
     }
-    lineOpen_ = true;
+    PieceCursor cursor = piecesStart();
+    cursor.putInWidth(text, fieldWidth);
+    piecesEnd(cursor);
 }
 
 inline void ReportFile::writeNumber(long value, int width) {
     if (!sink_) return;
-    // The common case, a count that fits its field: its digits written from the field's end
-    // over a run of blanks.
-    static constexpr long kFits[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
-    if (value >= 0 && width > 0 && width < static_cast<int>(std::size(kFits)) &&
-        value < kFits[width]) {
-        char* to = room(static_cast<std::size_t>(width));
-        std::memset(to, ' ', kShortPiece);
-        char* cursor = to + width;
-        do {
-            *--cursor = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        lineOpen_ = true;
+    if (width > static_cast<int>(kPiecesRoom)) {
+        writeInWidth(std::to_string(value), width);
         return;
     }
-    char digits[24];
-    const std::string_view number(
-        digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr -
-                                         digits));
-    const std::size_t fieldWidth =
-        std::max<std::size_t>(static_cast<std::size_t>(std::max(width, 0)), number.size());
-    if (fieldWidth <= kShortPiece) {
-        putInField(number, fieldWidth);
-    } else {
-        appendBlanks(fieldWidth - number.size());
-        appendLong(number.data(), number.size());
-    }
-    lineOpen_ = true;
+    PieceCursor cursor = piecesStart();
+    cursor.putNumber(value, width);
+    piecesEnd(cursor);
 }
 
 inline void ReportFile::endLine() {
