@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 
+#include "common/short_copy.h"
 #include "screen/cp437.h"
 
 namespace bsk {
@@ -20,8 +22,16 @@ std::int64_t powerOfTen(int decimals) {
 std::int64_t roundedScaled(Ratio ratio, int decimals) {
     const std::int64_t scaled = ratio.numerator * powerOfTen(decimals);
     const std::int64_t magnitude = scaled < 0 ? -scaled : scaled;
-    std::int64_t whole = magnitude / ratio.divisor;
-    if (2 * (magnitude % ratio.divisor) >= ratio.divisor) ++whole;
+    std::int64_t whole;
+    if (magnitude <= UINT32_MAX && ratio.divisor <= UINT32_MAX) {
+        // The usual size (counts of 16 bits): a 32-bit division, several times faster.
+        const auto dividend = static_cast<std::uint32_t>(magnitude);
+        const auto divisor = static_cast<std::uint32_t>(ratio.divisor);
+        whole = dividend / divisor + (2 * std::uint64_t{dividend % divisor} >= divisor ? 1 : 0);
+    } else {
+        whole = magnitude / ratio.divisor;
+        if (2 * (magnitude % ratio.divisor) >= ratio.divisor) ++whole;
+    }
     return scaled < 0 ? -whole : whole;
 }
 
@@ -44,7 +54,9 @@ char* putRatio(char* at, Ratio ratio, int decimals) {
         *--first = static_cast<char>('0' + rest % 10);
         rest /= 10;
     }
-    return std::copy(first, end, at);
+    const auto length = static_cast<std::size_t>(end - first);
+    copyShort(at, first, length);
+    return at + length;
 }
 
 void appendRatio(std::string& out, Ratio ratio, int decimals) {
