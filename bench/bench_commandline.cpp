@@ -1,62 +1,57 @@
 // The command line's reports and exports over a full data file (32,766 players), each written
-// to a file, against the I/O floor measured in-process in the same run: reading the whole data
-// file and writing a file of the output's size, in 64 KiB pieces.
+// to a file, against the I/O floor measured in-process in the same run: the whole data file
+// read and a file of the output's size written, both in 64 KiB pieces through one buffer, the
+// output to the same file the command writes.
 //
 // Usage: bench_commandline [runs]   (default 7; the median of the runs is reported)
 // The commands run in-process through the command line's entry, as `bsktball report KIND
-// --output FILE` and `bsktball export --output FILE` would.
+// --output FILE` and `bsktball export --output FILE` would. Exits 1 when a goal is missed.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_data.h"
+#include "bench_support.h"
 #include "commandline/command_line.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bsk::bench::Clock;
+using bsk::bench::median;
+using bsk::bench::millisecondsSince;
 
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+constexpr const char* kOutput = "out.txt";
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The floor: the data file read whole, then outputBytes written to a new file.
-double ioFloor(const fs::path& dataFile, std::uintmax_t outputBytes) {
+// The floor: dataFile read to its end, then outputBytes written to output (truncated first,
+// as the command's destination is).
+double ioFloor(const fs::path& dataFile, const fs::path& output, std::uintmax_t outputBytes) {
     std::vector<char> buffer(64 * 1024, 'x');
     const Clock::time_point start = Clock::now();
     const int in = ::open(dataFile.c_str(), O_RDONLY);
     if (in < 0) throw std::runtime_error("cannot open the data file");
-    std::vector<char> data(fs::file_size(dataFile));
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t got = ::read(in, data.data() + done, data.size() - done);
-        if (got <= 0) throw std::runtime_error("cannot read the data file");
-        done += static_cast<std::size_t>(got);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0) throw std::runtime_error("cannot read the data file");
+        if (got == 0) break;
     }
     ::close(in);
-    const int out = ::open("floor.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0) throw std::runtime_error("cannot create floor.out");
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0) throw std::runtime_error("cannot create " + output.string());
     for (std::uintmax_t left = outputBytes; left > 0;) {
         const std::size_t piece = std::min<std::uintmax_t>(left, buffer.size());
         if (::write(out, buffer.data(), piece) != static_cast<ssize_t>(piece))
-            throw std::runtime_error("cannot write floor.out");
+            throw std::runtime_error("cannot write " + output.string());
         left -= piece;
     }
-    ::close(out);
+    if (::close(out) != 0) throw std::runtime_error("cannot close " + output.string());
     return millisecondsSince(start);
 }
 
@@ -73,16 +68,7 @@ double runCommand(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    char pattern[] = "/tmp/bench_commandline.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path directory = pattern;
-    fs::current_path(directory);
-    int result = 0;
-    try {
+    return bsk::bench::runInScratchDirectory(argc, argv, 7, "bench_commandline", [](int runs) {
         bsk::bench::writeFullDataFile("BSKTBALL.DAT");
         std::printf("Command line over %d players (data file %ju bytes), median of %d runs\n\n",
                     bsk::bench::kPlayers,
@@ -94,19 +80,22 @@ int main(int argc, char** argv) {
             std::vector<std::string> words;
             double goal;  // 0: none
         } commands[] = {
-            {"report offensive", {"report", "offensive", "--output", "out.txt"}, 3.0},
-            {"report defensive", {"report", "defensive", "--output", "out.txt"}, 3.0},
-            {"report personal", {"report", "personal", "--output", "out.txt"}, 3.0},
-            {"report ids", {"report", "ids", "--output", "out.txt"}, 2.0},
-            {"export (csv)", {"export", "--output", "out.txt"}, 3.0},
-            {"export --format json", {"export", "--format", "json", "--output", "out.txt"}, 0.0},
+            {"report offensive", {"report", "offensive", "--output", kOutput}, 3.0},
+            {"report defensive", {"report", "defensive", "--output", kOutput}, 3.0},
+            {"report personal", {"report", "personal", "--output", kOutput}, 3.0},
+            {"report ids", {"report", "ids", "--output", kOutput}, 2.0},
+            {"export (csv)", {"export", "--output", kOutput}, 3.0},
+            {"export --format json", {"export", "--format", "json", "--output", kOutput}, 0.0},
         };
+        int result = 0;
         for (const auto& command : commands) {
             std::vector<double> commandTimes;
             std::vector<double> floorTimes;
+            std::uintmax_t outputBytes = 0;
             for (int run = 0; run < runs; ++run) {
                 commandTimes.push_back(runCommand(command.words));
-                floorTimes.push_back(ioFloor("BSKTBALL.DAT", fs::file_size("out.txt")));
+                outputBytes = fs::file_size(kOutput);
+                floorTimes.push_back(ioFloor("BSKTBALL.DAT", kOutput, outputBytes));
             }
             const double commandTime = median(commandTimes);
             const double floor = median(floorTimes);
@@ -117,15 +106,9 @@ int main(int argc, char** argv) {
                               ratio <= command.goal ? "met" : "MISSED");
                 if (ratio > command.goal) result = 1;
             }
-            std::printf("%-28s %10ju %10.2f %10.2f %8.2f  %s\n", command.name,
-                        static_cast<std::uintmax_t>(fs::file_size("out.txt")), commandTime, floor,
-                        ratio, goal);
+            std::printf("%-28s %10ju %10.2f %10.2f %8.2f  %s\n", command.name, outputBytes,
+                        commandTime, floor, ratio, goal);
         }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_commandline: %s\n", error.what());
-        result = 2;
-    }
-    fs::current_path("/");
-    fs::remove_all(directory);
-    return result;
+        return result;
+    });
 }

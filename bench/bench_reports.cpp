@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "bench_support.h"
 #include "common/clock.h"
 #include "common/player_record.h"
 #include "screen/keys.h"
@@ -32,20 +33,13 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bsk::bench::Clock;
+using bsk::bench::median;
+using bsk::bench::millisecondsSince;
 
 using bsk::bench::kPlayers;
 using bsk::bench::writeFullDataFile;
 constexpr const char* kDestination = "bench_report.txt";
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // One report through the program: main menu F4, the report's key, destination, Enter, back.
 double runReport(std::uint8_t reportScanCode) {
@@ -111,16 +105,8 @@ double runCatInto(const fs::path& source, const fs::path& copy) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    char pattern[] = "/tmp/bench_reports.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path directory = pattern;
-    fs::current_path(directory);
-    int result = 0;
-    try {
+    return bsk::bench::runInScratchDirectory(argc, argv, 5, "bench_reports", [](int runs) {
+        int result = 0;
         const Clock::time_point generating = Clock::now();
         writeFullDataFile("BSKTBALL.DAT");
         const double generated = millisecondsSince(generating);
@@ -164,11 +150,6 @@ int main(int argc, char** argv) {
                         catTime, floor, ratio, ratio <= 3.0 ? "met" : "MISSED");
             if (ratio > 3.0) result = 1;
         }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_reports: %s\n", error.what());
-        result = 2;
-    }
-    fs::current_path("/");
-    fs::remove_all(directory);
-    return result;
+        return result;
+    });
 }
