@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -63,6 +65,44 @@ TEST(RealText, SevenDigitsThenDecimalRoundingHalvesAwayFromZero) {
     for (const Case& c : cases) {
         EXPECT_EQ(realText(c.value, c.decimals, c.width), c.text)
             << c.value << " with " << c.decimals << " decimals";
+        // The same text in a field: given when it fits, refused when longer.
+        const std::string text = realText(c.value, c.decimals, 0);
+        for (const int width : {1, 5, 7, 12}) {
+            char field[16];
+            const bool fits = realTextInWidth(c.value, c.decimals, width, field);
+            EXPECT_EQ(fits, text.size() <= static_cast<std::size_t>(width))
+                << c.value << " in " << width;
+            if (fits) {
+                EXPECT_EQ(std::string(field, static_cast<std::size_t>(width)),
+                          realText(c.value, c.decimals, width))
+                    << c.value << " in " << width;
+            }
+        }
+    }
+}
+
+TEST(RealText, InWidthTakesTheGeneralWayForLargeAndSpecialValues) {
+    struct Case {
+        float value;
+        int decimals;
+        int width;
+        const char* text;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {1.0e20f, 0, 30, "         100000000000000000000"},  // beyond the direct way
+        {1.0e20f, 0, 5, nullptr},
+        {std::numeric_limits<float>::infinity(), 1, 5, "  Inf"},
+        {std::nanf(""), 3, 3, "NaN"},
+        {0.5f, 12, 16, "  0.500000000000"},  // more decimals than the direct way takes
+        {0.5f, 3, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        char field[32];
+        const bool fits = realTextInWidth(c.value, c.decimals, c.width, field);
+        ASSERT_EQ(fits, c.text != nullptr) << c.value << " in " << c.width;
+        if (fits) {
+            EXPECT_EQ(std::string(field, static_cast<std::size_t>(c.width)), c.text);
+        }
     }
 }
 

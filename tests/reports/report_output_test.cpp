@@ -182,6 +182,54 @@ TEST_F(ReportOutputTest, WidthRules) {
     }
 }
 
+TEST_F(ReportOutputTest, WideFieldsAndRealNumberFields) {
+    ReportFile& out = printer.out();
+    const auto written = [&](const auto& write) {
+        out.open(kOut, env.comm.file());
+        out.write('[');
+        write();
+        out.write(']');
+        out.close();
+        return printed();
+    };
+    // Fields wider than a line's pieces take the long way, with the same rules.
+    EXPECT_EQ(written([&] { out.writeInWidth("abc", 300); }), "[" + std::string(297, ' ') + "abc]");
+    EXPECT_EQ(written([&] { out.writeInWidth(std::string(400, 'x'), 300); }),
+              "[" + std::string(300, 'x') + "]");
+    EXPECT_EQ(written([&] { out.writeNumber(-42, 300); }), "[" + std::string(297, ' ') + "-42]");
+    EXPECT_EQ(written([&] { out.write(std::string(70'000, 'y')); }),
+              "[" + std::string(70'000, 'y') + "]");
+
+    struct Case {
+        float value;
+        int decimals;
+        int width;
+        std::string_view expected;
+    };
+    const Case reals[] = {
+        {0.5f, 3, 5, "0.500"},  {7.75f, 1, 5, "  7.8"},   {12.5f, 3, 5, "*****"},
+        {-0.5f, 3, 5, "*****"}, {-0.5f, 3, 6, "-0.500"},  {0.0f, 3, 5, "0.000"},
+        {7.75f, 1, 0, "*****"}, {1.0e20f, 0, 5, "*****"},
+    };
+    for (const Case& c : reals) {
+        EXPECT_EQ(written([&] { out.writeReal(c.value, c.decimals, c.width, "*****"); }),
+                  "[" + std::string(c.expected) + "]")
+            << c.value << " in " << c.width;
+    }
+    EXPECT_EQ(written([&] { out.writeReal(0.25f, 2, 300, "*"); }),
+              "[" + std::string(296, ' ') + "0.25]");
+}
+
+TEST_F(ReportOutputTest, NothingIsWrittenWithoutADestination) {
+    ReportFile unopened;
+    unopened.write("text");
+    unopened.writeNumber(12, 5);
+    unopened.writeInWidth("abc", 40);
+    unopened.writeReal(0.5f, 3, 5, "*****");
+    EXPECT_FALSE(unopened.isOpen());
+    EXPECT_FALSE(unopened.lineOpen());
+}
+
 TEST_F(ReportOutputTest, LargeRunIsWrittenWhole) {
     // Far more than one chunk of buffered output.
     run(32766);
