@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "print_server.h"
@@ -67,6 +69,26 @@ int pdfPages(const fs::path& pdf) {
     const std::size_t at = info.output.find("\nPages:");
     if (info.status != 0 || at == std::string::npos) return -1;
     return std::atoi(info.output.c_str() + at + 7);
+}
+
+// The PDFs that are new or changed since before, once at least one is there and pdfinfo reads
+// each (or when timeout has passed).
+std::vector<fs::path> newPdfs(const fs::path& directory,
+                              const std::map<fs::path, fs::file_time_type>& before,
+                              std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::vector<fs::path> written;
+        for (const auto& [path, time] : pdfFiles(directory)) {
+            const auto old = before.find(path);
+            if (old == before.end() || old->second != time) written.push_back(path);
+        }
+        const bool readable =
+            !written.empty() && std::all_of(written.begin(), written.end(),
+                                            [](const fs::path& pdf) { return pdfPages(pdf) > 0; });
+        if (readable || std::chrono::steady_clock::now() >= deadline) return written;
+        std::this_thread::sleep_for(100ms);
+    }
 }
 
 class PrintingEndToEnd : public ::testing::Test {
@@ -128,11 +150,9 @@ TEST_F(PrintingEndToEnd, EachReportToPrnComesOutOfThePdfPrinterWithOnePagePerFor
         ASSERT_NO_FATAL_FAILURE(expectMenuWithoutMessage(session));
         ASSERT_TRUE(server.waitUntilIdle(kPrintTimeout)) << server.log();
 
-        std::vector<fs::path> written;
-        for (const auto& [path, time] : pdfFiles(output)) {
-            const auto old = before.find(path);
-            if (old == before.end() || old->second != time) written.push_back(path);
-        }
+        // The queue is empty once the backend has ended; the PDF may still be on its way to
+        // the output directory, so it is waited for too.
+        const std::vector<fs::path> written = newPdfs(output, before, kPrintTimeout);
         ASSERT_EQ(written.size(), 1u) << "no new PDF in " << output << "\n" << server.log();
         EXPECT_EQ(pdfPages(written.front()), formFeeds) << written.front();
         fs::remove(written.front());
