@@ -162,7 +162,11 @@ void DataFile::open(Access access) {
     const std::string name = findDataFileName(directory_);
     UniqueFd fd;
     if (!name.empty()) {
-        fd.reset(::open((directory_ / name).c_str(), (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC));
+        // Opened without blocking, so that a FIFO of the name answers at once (its reads fail)
+        // instead of waiting for a writer; then set back to blocking reads and writes.
+        fd.reset(::open((directory_ / name).c_str(),
+                        (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK));
+        if (fd.valid()) ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     }
     if (!fd.valid()) {
         status_ = statusForErrno(errno);
