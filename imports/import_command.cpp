@@ -68,10 +68,17 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     }
     const std::filesystem::path dataPath = creating ? directory / kDataFileName : dataFile.path();
     const std::string dataName = dataPath.filename().string();
+    // A data file that is a symbolic link is replaced where the link points, so that the link
+    // and the file it names stay one.
+    std::error_code resolveError;
+    std::filesystem::path replacedPath =
+        creating ? dataPath : std::filesystem::canonical(dataPath, resolveError);
+    if (resolveError) replacedPath = dataPath;
     std::string content;
     struct stat dataStatus {};
     if (!creating) {
         removeLeftovers(dataPath);
+        removeLeftovers(replacedPath);
         removeLeftovers(backupPathFor(dataPath));
         if (const int error = readWholeFile(dataPath, content)) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
@@ -107,8 +114,8 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         if (const int error = writeBackup(dataPath, content)) {
             return fail(err, kBackupFileName, fileErrorMessage(statusForErrno(error)));
         }
-        if (const int error = writeWholeFile(dataPath, result.content, dataStatus.st_mode & 07777,
-                                             Placement::Replace)) {
+        if (const int error = writeWholeFile(replacedPath, result.content,
+                                             dataStatus.st_mode & 07777, Placement::Replace)) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
         }
     }

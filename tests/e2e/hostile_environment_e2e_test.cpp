@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,24 @@ TEST_F(HostileEnvironment, AFifoNamedAsTheDataFileIsAnErrorNotAWait) {
         EXPECT_NE(result.status, 124) << arguments.front() << " waited for a writer";
     }
     EXPECT_EQ(run({"import", "players", "none.csv"}).status, 1);
+}
+
+TEST_F(HostileEnvironment, AnImportIntoASymlinkedDataFileReplacesTheFileItNames) {
+    const test::TempDir elsewhere;
+    const fs::path target = elsewhere / kDataFileName;
+    test::PlayerData ann{test::padded("ANN", 20), test::padded("Lee", 20),
+                         test::padded("Hawks", 20), test::padded("", 78)};
+    test::writeDataFile(target, {ann});
+    fs::create_symlink(target, dataFile());
+    std::ofstream(dir / "roster.csv") << "last_name\nBO\n";
+
+    const ProgramResult imported = run({"import", "players", "roster.csv"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "ID 3: BO\n");
+    EXPECT_TRUE(fs::is_symlink(dataFile()));
+    EXPECT_EQ(test::readRecords(target).size(), 3U);
+    const ProgramResult listed = run({"export"});
+    EXPECT_NE(listed.out.find("\r\n3,BO,"), std::string::npos) << listed.out;
 }
 
 }  // namespace
