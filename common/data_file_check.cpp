@@ -1,5 +1,6 @@
 #include "common/data_file_check.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -107,7 +108,10 @@ CheckResult checkDataFile(DataFile& file) {
     std::int64_t nextRecord = -1;  // known only with a whole control record
     file.setSequentialReading(true);
     file.setStatus(file_status::Ok);
-    for (std::int64_t recordAt = 1; recordAt <= records; ++recordAt) {
+    // Nothing reads a record past the last record number there is: those are counted in one
+    // finding, not read one by one (a huge sparse file would take hours).
+    const std::int64_t numbered = std::min<std::int64_t>(records, kLastPossibleRecord);
+    for (std::int64_t recordAt = 1; recordAt <= numbered; ++recordAt) {
         file.seek(static_cast<std::int32_t>(recordAt));
         file.read();
         if (file.status() != file_status::Ok) {
@@ -140,6 +144,10 @@ CheckResult checkDataFile(DataFile& file) {
         checkCounts(findings, recordAt, record);
     }
     file.setSequentialReading(false);
+    if (records > numbered && result.readStatus == file_status::Ok) {
+        findings.push_back("file: " + std::to_string(records - numbered) + " records past record " +
+                           std::to_string(kLastPossibleRecord) + ", the last record number");
+    }
     if (records == 0) findings.push_back(recordFinding(1, "no control record"));
 
     const std::string recordCount =

@@ -45,6 +45,8 @@ TEST(DataFileCheck, FindingsOfDamagedFiles) {
     longComment[static_cast<std::size_t>(textOffset(TextField::Comments))] = 200;
     Bytes partial = bytesOf({test::controlRecord(3), player()});
     partial.resize(partial.size() + 100, 0);
+    Bytes pastTheLastNumber = bytesOf({test::controlRecord(32767)});
+    pastTheLastNumber.resize(pastTheLastNumber.size() + 32768 * std::size_t{kRecordSize}, 0);
 
     const std::vector<CheckCase> cases = {
         {"a sound file",
@@ -84,6 +86,11 @@ TEST(DataFileCheck, FindingsOfDamagedFiles) {
          bytesOf({test::controlRecord(2), player(), player()}),
          {"record 2: past NextRecord - 1 (1)", "record 3: past NextRecord - 1 (1)"},
          "BSKTBALL.DAT: 2 findings in 3 records"},
+        {"records past the last record number",
+         pastTheLastNumber,
+         {"record 32767: past NextRecord - 1 (32766)",
+          "file: 2 records past record 32767, the last record number"},
+         "BSKTBALL.DAT: 2 findings in 32769 records"},
         {"length bytes above capacity",
          bytesOf({test::controlRecord(4), longName, longComment}),
          {"record 2: last name length 21 above its capacity 20",
