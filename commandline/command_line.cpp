@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -315,6 +316,10 @@ int runCommandLine(int argc, const char* const* argv) {
         return kExitJobFailed;
     } catch (const ReportOutputError& error) {
         writeStandardError(std::string(kProgram) + ": " + error.what() + "\n");
+        return kExitJobFailed;
+    } catch (const std::bad_alloc&) {
+        // A data file far larger than any the program writes, read whole by an import.
+        writeStandardError(std::string(kProgram) + ": out of memory\n");
         return kExitJobFailed;
     }
 }

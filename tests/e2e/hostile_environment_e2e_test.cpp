@@ -22,6 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The control record and the first player record of a file.
+std::string firstRecords(const fs::path& file) {
+    std::string bytes(2 * kRecordSize, '\0');
+    std::ifstream(file, std::ios::binary).read(bytes.data(), 2 * kRecordSize);
+    return bytes;
+}
+
 class HostileEnvironment : public ::testing::Test {
   protected:
     // The program under a time limit: a run that hangs ends with status 124.
@@ -67,6 +74,27 @@ TEST_F(HostileEnvironment, AnImportIntoASymlinkedDataFileReplacesTheFileItNames)
     EXPECT_EQ(test::readRecords(target).size(), 3U);
     const ProgramResult listed = run({"export"});
     EXPECT_NE(listed.out.find("\r\n3,BO,"), std::string::npos) << listed.out;
+}
+
+TEST_F(HostileEnvironment, AHugeSparseDataFileIsAnsweredNotWalkedOrReadWhole) {
+    test::PlayerData ann{test::padded("ANN", 20), test::padded("Lee", 20),
+                         test::padded("Hawks", 20), test::padded("", 78)};
+    ann.games = 1;
+    test::writeDataFile(dataFile(), {ann});
+    fs::resize_file(dataFile(), (std::uintmax_t{400} << 30) / kRecordSize * kRecordSize);
+    const std::string before = firstRecords(dataFile());
+
+    const ProgramResult checked = run({"check"});
+    EXPECT_EQ(checked.status, 1) << checked.err;
+    EXPECT_NE(checked.out.find("records past record 32767"), std::string::npos) << checked.out;
+    for (const std::vector<std::string>& arguments : kReadingJobs) {
+        EXPECT_NE(run(arguments).status, 124) << arguments.front();
+    }
+    std::ofstream(dir / "roster.csv") << "last_name\nBO\n";
+    const ProgramResult imported = run({"import", "players", "roster.csv"});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_TRUE(imported.err.starts_with("bsktball: ")) << imported.err;
+    EXPECT_EQ(firstRecords(dataFile()), before);
 }
 
 }  // namespace
