@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "common/team_selection.h"
 #include "exports/export_columns.h"
+#include "imports/printable_text.h"
 #include "reports/report_destination.h"
 #include "screen/cp437.h"
 
@@ -60,6 +61,12 @@ std::string usageText() {
 void writeStandardError(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+// The one-line message of a failure. It may quote an argument or a path (a destination, a -C
+// directory), whose control bytes must not act on the terminal.
+std::string failureLine(std::string_view what) {
+    return std::string(kProgram) + ": " + printableText(what, what.size()) + "\n";
 }
 
 std::vector<std::string> numericColumnNames() {
@@ -309,13 +316,13 @@ int runCommandLine(int argc, const char* const* argv) {
         }
         return runParsed(*reportCommand, *exportCommand, *leadersCommand, *checkCommand, arguments);
     } catch (const UsageError& error) {
-        writeStandardError(std::string(kProgram) + ": " + error.what() + "\n" + usageText());
+        writeStandardError(failureLine(error.what()) + usageText());
         return kExitUsage;
     } catch (const JobFailure& error) {
-        writeStandardError(std::string(kProgram) + ": " + error.what() + "\n");
+        writeStandardError(failureLine(error.what()));
         return kExitJobFailed;
     } catch (const ReportOutputError& error) {
-        writeStandardError(std::string(kProgram) + ": " + error.what() + "\n");
+        writeStandardError(failureLine(error.what()));
         return kExitJobFailed;
     } catch (const std::bad_alloc&) {
         // A data file far larger than any the program writes, read whole by an import.

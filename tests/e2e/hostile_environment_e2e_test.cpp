@@ -97,5 +97,24 @@ TEST_F(HostileEnvironment, AHugeSparseDataFileIsAnsweredNotWalkedOrReadWhole) {
     EXPECT_EQ(firstRecords(dataFile()), before);
 }
 
+TEST_F(HostileEnvironment, ControlBytesOfArgumentsNeverReachStandardErrorRaw) {
+    test::writeDataFile(dataFile(), {});
+    const std::string escape = "\x1B]0;owned\x07\x1B[2J\x9B";
+    const std::vector<std::vector<std::string>> cases = {
+        {"report", "ids", "--output", (dir / "missing" / escape).string()},
+        {"export", "--output", (dir / "missing" / escape).string()},
+        {"-C", (dir / escape).string(), "check"},
+        {"leaders", "--top", escape},
+        {"leaders", "--by", escape},
+        {escape},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        const ProgramResult result = run(arguments);
+        EXPECT_NE(result.status, 0) << result.err;
+        EXPECT_TRUE(result.err.starts_with("bsktball: ")) << result.err;
+        EXPECT_EQ(result.err.find_first_of("\x1B\x07\x9B"), std::string::npos) << result.err;
+    }
+}
+
 }  // namespace
 }  // namespace bsk::e2e
