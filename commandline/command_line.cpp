@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string>
@@ -140,7 +141,12 @@ struct Arguments {
 int wholeArgument(const std::string& text, int least, std::string_view option) {
     int value = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::result_out_of_range && stop == end && text.front() != '-') {
+        // Too many digits for an int: as good as the largest (no count reaches it).
+        value = std::numeric_limits<int>::max();
+        error = std::errc{};
+    }
     if (text.empty() || error != std::errc{} || stop != end || value < least) {
         throw UsageError(std::string(option) + ": " + text + " is not a whole number of " +
                          std::to_string(least) + " or more");

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/data_file.h"
+#include "fixture_players.h"
 #include "program_run.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
@@ -61,9 +63,7 @@ TEST_F(HostileEnvironment, AFifoNamedAsTheDataFileIsAnErrorNotAWait) {
 TEST_F(HostileEnvironment, AnImportIntoASymlinkedDataFileReplacesTheFileItNames) {
     const test::TempDir elsewhere;
     const fs::path target = elsewhere / kDataFileName;
-    test::PlayerData ann{test::padded("ANN", 20), test::padded("Lee", 20),
-                         test::padded("Hawks", 20), test::padded("", 78)};
-    test::writeDataFile(target, {ann});
+    test::writeDataFile(target, {hawksJohnson("")});
     fs::create_symlink(target, dataFile());
     std::ofstream(dir / "roster.csv") << "last_name\nBO\n";
 
@@ -77,10 +77,7 @@ TEST_F(HostileEnvironment, AnImportIntoASymlinkedDataFileReplacesTheFileItNames)
 }
 
 TEST_F(HostileEnvironment, AHugeSparseDataFileIsAnsweredNotWalkedOrReadWhole) {
-    test::PlayerData ann{test::padded("ANN", 20), test::padded("Lee", 20),
-                         test::padded("Hawks", 20), test::padded("", 78)};
-    ann.games = 1;
-    test::writeDataFile(dataFile(), {ann});
+    test::writeDataFile(dataFile(), {hawksJohnson("")});
     fs::resize_file(dataFile(), (std::uintmax_t{400} << 30) / kRecordSize * kRecordSize);
     const std::string before = firstRecords(dataFile());
 
@@ -114,6 +111,18 @@ TEST_F(HostileEnvironment, ControlBytesOfArgumentsNeverReachStandardErrorRaw) {
         EXPECT_TRUE(result.err.starts_with("bsktball: ")) << result.err;
         EXPECT_EQ(result.err.find_first_of("\x1B\x07\x9B"), std::string::npos) << result.err;
     }
+}
+
+TEST_F(HostileEnvironment, ANumberTooLargeForTheProgramIsTheLargest) {
+    test::writeDataFile(dataFile(), {hawksJohnson(""), hawksBrown("")});
+    const ProgramResult every = run({"leaders", "--by", "fta", "--top", "2"});
+    ASSERT_EQ(every.status, 0) << every.err;
+    const ProgramResult outsized = run({"leaders", "--by", "fta", "--top", "99999999999"});
+    EXPECT_EQ(outsized.status, 0) << outsized.err;
+    EXPECT_EQ(outsized.out, every.out);
+    const ProgramResult none = run({"leaders", "--by", "fta", "--min-games", "99999999999"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(std::count(none.out.begin(), none.out.end(), '\n'), 1) << none.out;  // the heading
 }
 
 }  // namespace
