@@ -13,8 +13,24 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Lines end with LF, CR LF or a CR alone (as files saved with old Macintosh line ends do).
+std::size_t lineEndAfter(std::string_view text, std::size_t start) {
+    const std::size_t at = text.find_first_of("\r\n", start);
+    if (at == std::string_view::npos) return text.size();
+    return text.substr(at).starts_with("\r\n") ? at + 2 : at + 1;
+}
+
+int lineEndsIn(std::string_view text) {
+    int ends = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool pairedCr = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+        if ((text[at] == '\n' || text[at] == '\r') && !pairedCr) ++ends;
+    }
+    return ends;
+}
+
 int lineOf(std::string_view text, std::size_t offset) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
+    return 1 + lineEndsIn(text.substr(0, offset));
 }
 
 // The parser's callbacks fill the table; the line being fed tells where a row starts.
@@ -29,8 +45,7 @@ struct Collector {
         // The first field ends on the line being fed; a quoted one may have begun lines
         // earlier.
         if (collector.row.fields.empty()) {
-            collector.row.line =
-                collector.line - static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+            collector.row.line = collector.line - lineEndsIn(text);
         }
         collector.row.fields.push_back(std::move(text));
     }
@@ -76,15 +91,15 @@ CsvTable readCsv(std::string_view text) {
     // Fed a line at a time, so that the callbacks know the line they are on.
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t newline = text.find('\n', start);
-        const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+        const std::size_t end = lineEndAfter(text, start);
         const std::size_t size = end - start;
+        const char last = text[end - 1];
         if (csv_parse(&parser, text.data() + start, size, Collector::field, Collector::rowEnd,
                       &collector) != size) {
             return notCsv(collector.line);
         }
         start = end;
-        if (newline != std::string_view::npos && start < text.size()) ++collector.line;
+        if ((last == '\n' || last == '\r') && start < text.size()) ++collector.line;
     }
     if (csv_fini(&parser, Collector::field, Collector::rowEnd, &collector) != 0) {
         return notCsv(collector.line);

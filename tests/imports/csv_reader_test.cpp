@@ -37,6 +37,19 @@ TEST(CsvReaderTest, QuotedFirstFieldOverLinesStartsOnItsFirstLine) {
     EXPECT_EQ(table.rows[2].line, 5);
 }
 
+TEST(CsvReaderTest, LinesEndedByACarriageReturnAloneAreCountedToo) {
+    const CsvTable table = readCsv("id,name\r2,a\r\r3,\"b\rc\"\r4,d\n5,e\r\n6,f");
+    ASSERT_FALSE(table.problem);
+    std::vector<int> lines;
+    for (const CsvRow& row : table.rows) lines.push_back(row.line);
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 4, 6, 7, 8}));
+    EXPECT_EQ(table.rows[2].fields, (Fields{"3", "b\rc"}));
+
+    const CsvTable bad = readCsv("id\r2\r\xE9\r");
+    ASSERT_TRUE(bad.problem);
+    EXPECT_EQ(bad.problem->line, 3);
+}
+
 TEST(CsvReaderTest, ByteOrderMarkSkipped) {
     const CsvTable table = readCsv("\xEF\xBB\xBFid\n2\n");
     ASSERT_FALSE(table.problem);
