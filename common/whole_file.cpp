@@ -106,6 +106,13 @@ int writeWholeFile(const std::filesystem::path& target, std::string_view content
     std::filesystem::path temporary;
     UniqueFd file = createTemporary(target, 0600, temporary);
     if (!file.valid()) return errno;
+    // A replaced file keeps its owner and group where this user may give them (a data file
+    // shared through its group stays readable to the group), as far as the system lets it.
+    if (struct stat replaced{}; placement == Placement::Replace &&
+                                ::stat(target.c_str(), &replaced) == 0 &&
+                                ::fchown(file.get(), replaced.st_uid, replaced.st_gid) != 0) {
+        (void)::fchown(file.get(), static_cast<uid_t>(-1), replaced.st_gid);
+    }
     int error = fillTemporary(file.get(), content, mode);
     if (error == 0) error = file.close();
     if (error == 0) {

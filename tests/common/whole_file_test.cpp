@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -40,6 +42,33 @@ TEST(WholeFileTest, ReplacesTheFileWithAnotherOfTheGivenMode) {
     ASSERT_EQ(::stat(target.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT"}));
+}
+
+// A group of this user other than its own: any one for the superuser, else a supplementary
+// one; its own when it has no other.
+gid_t anotherGroup() {
+    if (::geteuid() == 0) return ::getegid() == 65534 ? 0 : 65534;
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(
+        std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (const gid_t group : groups) {
+        if (group != ::getegid()) return group;
+    }
+    return ::getegid();
+}
+
+TEST(WholeFileTest, AReplacedFileKeepsItsGroup) {
+    test::TempDir dir;
+    const fs::path target = dir / "BSKTBALL.DAT";
+    test::writeFileBytes(target, {1, 2, 3});
+    const gid_t group = anotherGroup();
+    ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(writeWholeFile(target, "new", 0660, Placement::Replace), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_gid, group);
+    EXPECT_EQ(after.st_uid, ::geteuid());
+    EXPECT_EQ(modeOf(target), 0660u);
 }
 
 TEST(WholeFileTest, NewPlacementNeverReplaces) {
