@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -162,6 +163,27 @@ void addTeamOption(CLI::App& command, Arguments& arguments) {
         ->option_text("TEAM");
 }
 
+// The arguments after the program's name, in the reverse order the parser takes them.
+// "--name=" is the option with an empty value, as getopt reads it; the parser would take the
+// next argument as its value instead.
+std::vector<std::string> parserArguments(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    bool optionsEnded = false;
+    for (int at = 1; at < argc; ++at) {
+        const std::string_view argument = argv[at];
+        optionsEnded = optionsEnded || argument == "--";
+        if (!optionsEnded && argument.size() > 3 && argument.starts_with("--") &&
+            argument.find('=') == argument.size() - 1) {
+            arguments.emplace_back(argument.substr(0, argument.size() - 1));
+            arguments.emplace_back();
+        } else {
+            arguments.emplace_back(argument);
+        }
+    }
+    std::reverse(arguments.begin(), arguments.end());
+    return arguments;
+}
+
 // Moves to the -C directory once the arguments have been found good.
 void enterDirectory(const Arguments& arguments) {
     if (arguments.directory && ::chdir(arguments.directory->c_str()) != 0) {
@@ -296,7 +318,8 @@ int runCommandLine(int argc, const char* const* argv) {
 
     try {
         try {
-            app.parse(argc, argv);
+            std::vector<std::string> parsed = parserArguments(argc, argv);
+            app.parse(parsed);
         } catch (const CLI::CallForHelp&) {
             const std::vector<const CLI::App*> chosen = std::as_const(app).get_subcommands(
                 [](const CLI::App* sub) { return sub->parsed(); });

@@ -125,5 +125,17 @@ TEST_F(HostileEnvironment, ANumberTooLargeForTheProgramIsTheLargest) {
     EXPECT_EQ(std::count(none.out.begin(), none.out.end(), '\n'), 1) << none.out;  // the heading
 }
 
+TEST_F(HostileEnvironment, AnOptionWithAnEmptyValueAfterItsEqualsSignTakesNoOtherArgument) {
+    test::writeDataFile(dataFile(), {hawksJohnson(""), hawksBrown("")});
+    const ProgramResult every = run({"report", "ids", "--utf8"});
+    ASSERT_EQ(every.status, 0) << every.err;
+    const ProgramResult blankTeam = run({"report", "ids", "--team=", "--utf8"});
+    EXPECT_EQ(blankTeam.status, 0) << blankTeam.err;
+    EXPECT_EQ(blankTeam.out, every.out);
+    const ProgramResult noFile = run({"export", "--output=", "--format", "json"});
+    EXPECT_EQ(noFile.status, 1) << noFile.err;
+    EXPECT_FALSE(fs::exists(dir / "--format"));
+}
+
 }  // namespace
 }  // namespace bsk::e2e
