@@ -354,7 +354,7 @@ int runCommandLine(int argc, const char* const* argv) {
         writeStandardError(failureLine(error.what()));
         return kExitJobFailed;
     } catch (const std::bad_alloc&) {
-        // A data file far larger than any the program writes, read whole by an import.
+        // Memory running out, as for a huge CSV file that an import reads whole.
         writeStandardError(std::string(kProgram) + ": out of memory\n");
         return kExitJobFailed;
     }

@@ -80,11 +80,17 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         removeLeftovers(dataPath);
         removeLeftovers(replacedPath);
         removeLeftovers(backupPathFor(dataPath));
-        if (const int error = readWholeFile(dataPath, content)) {
-            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
-        }
         if (::stat(dataPath.c_str(), &dataStatus) != 0) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(errno)));
+        }
+        // The file is read whole: one past the last record number there is (a damaged or huge
+        // sparse file) is refused rather than read into memory.
+        if (dataStatus.st_size > static_cast<off_t>(kLastPossibleRecord) * kRecordSize) {
+            return fail(err, dataName,
+                        "holds records past record 32767 (bsktball check lists what is wrong)");
+        }
+        if (const int error = readWholeFile(dataPath, content)) {
+            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
         }
     }
 

@@ -90,7 +90,9 @@ TEST_F(HostileEnvironment, AHugeSparseDataFileIsAnsweredNotWalkedOrReadWhole) {
     std::ofstream(dir / "roster.csv") << "last_name\nBO\n";
     const ProgramResult imported = run({"import", "players", "roster.csv"});
     EXPECT_EQ(imported.status, 1);
-    EXPECT_TRUE(imported.err.starts_with("bsktball: ")) << imported.err;
+    EXPECT_EQ(imported.err,
+              "bsktball: BSKTBALL.DAT: holds records past record 32767 (bsktball check lists what "
+              "is wrong)\n");
     EXPECT_EQ(firstRecords(dataFile()), before);
 }
 
