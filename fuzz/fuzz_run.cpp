@@ -230,11 +230,12 @@ void checkNoControls(std::string_view text, std::string_view allowed, std::strin
     for (std::size_t at = 0; at < text.size();) {
         char32_t codePoint = 0;
         const std::size_t length = utf8::decodeAt(text, at, codePoint);
-        check(length > 0, std::string(what) + " is not UTF-8");
+        if (length == 0) fail(std::string(what) + " is not UTF-8");
         const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-        check(!control || (codePoint < 0x80 &&
-                           allowed.find(static_cast<char>(codePoint)) != std::string_view::npos),
-              std::string(what) + " holds a control character");
+        if (control && (codePoint >= 0x80 ||
+                        allowed.find(static_cast<char>(codePoint)) == std::string_view::npos)) {
+            fail(std::string(what) + " holds a control character");
+        }
         at += length;
     }
 }

@@ -90,7 +90,8 @@ void checkRows(const CsvTable& table, std::string_view csv) {
     }
     int previous = 0;
     for (const CsvRow& row : table.rows) {
-        fuzz::check(row.line > previous && row.line <= lines,
+        // A lone CR ends a row too, so two rows may start on one line.
+        fuzz::check(row.line >= previous && row.line >= 1 && row.line <= lines,
                     "CSV rows out of line order or past the last line");
         fuzz::check(!row.fields.empty(), "a CSV row without fields");
         previous = row.line;
