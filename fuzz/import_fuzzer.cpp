@@ -82,7 +82,13 @@ std::int16_t nextRecordOf(std::string_view content) {
 }
 
 void checkRows(const CsvTable& table, std::string_view csv) {
-    const int lines = 1 + static_cast<int>(std::count(csv.begin(), csv.end(), '\n'));
+    // Lines end with LF, CR LF or a CR alone.
+    int lines = 1;
+    for (std::size_t at = 0; at < csv.size(); ++at) {
+        if (csv[at] == '\n' || (csv[at] == '\r' && (at + 1 == csv.size() || csv[at + 1] != '\n'))) {
+            ++lines;
+        }
+    }
     if (table.problem) {
         fuzz::check(table.problem->line >= 1 && table.problem->line <= lines,
                     "the CSV problem names a line outside the file");
@@ -90,8 +96,7 @@ void checkRows(const CsvTable& table, std::string_view csv) {
     }
     int previous = 0;
     for (const CsvRow& row : table.rows) {
-        // A lone CR ends a row too, so two rows may start on one line.
-        fuzz::check(row.line >= previous && row.line >= 1 && row.line <= lines,
+        fuzz::check(row.line > previous && row.line <= lines,
                     "CSV rows out of line order or past the last line");
         fuzz::check(!row.fields.empty(), "a CSV row without fields");
         previous = row.line;
