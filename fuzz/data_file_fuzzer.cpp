@@ -1,7 +1,7 @@
 // The input is BSKTBALL.DAT. A fixed key script starts the program on it, displays player 2
 // and steps with F10 through every player, then prints the four reports to NUL and leaves
 // with ESC. The program must end on ESC or on the FILE ERROR screen, and neither displaying
-// nor printing may change the file.
+// nor printing may change the file (an empty one is set up with a control record).
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include "common/player_record.h"
 #include "fuzz/fuzz_run.h"
 #include "screen/keys.h"
+#include "support/data_file_builder.h"
 
 namespace {
 
@@ -64,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::showRun(display, end, dataFile);
     fuzz::check(end != fuzz::RunEnd::KeysExhausted, "the key script did not lead back out");
     const std::vector<std::uint8_t> after = fuzz::readFile(dataFile);
-    fuzz::check(after.size() == size && std::equal(after.begin(), after.end(), data),
+    // An empty file is set up as a missing one is: it then holds a new control record.
+    const RecordBuffer created = test::controlRecord(kFirstPlayerRecord);
+    const bool setUp =
+        size == 0 && std::equal(after.begin(), after.end(), created.begin(), created.end());
+    fuzz::check(setUp || (after.size() == size && std::equal(after.begin(), after.end(), data)),
                 "displaying or printing changed the data file");
     sandbox.endRun();
     return 0;

@@ -14,7 +14,9 @@
 
 #include "common/bsktcomm.h"
 #include "common/clock.h"
+#include "common/data_file.h"
 #include "common/player_record.h"
+#include "screen/utf8.h"
 #include "shell/application.h"
 #include "support/data_file_builder.h"
 
@@ -190,6 +192,11 @@ std::vector<std::uint8_t> seedDataFile(int players) {
 
 void checkDataFileInvariants(const fs::path& file) {
     const std::vector<std::uint8_t> bytes = readFile(file);
+    checkDataFileContent(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void checkDataFileContent(std::string_view bytes) {
     check(bytes.size() % kRecordSize == 0, "data file size is not a multiple of 176");
     check(bytes.size() >= kRecordSize, "data file lost its control record");
     RecordBuffer control{};
@@ -201,12 +208,35 @@ void checkDataFileInvariants(const fs::path& file) {
     check(nextRecord >= kFirstPlayerRecord, "NextRecord below 2");
     check(nextRecord - 1 == records, "NextRecord - 1 differs from the number of records");
     for (std::int64_t n = 1; n < records; ++n) {
-        const std::uint8_t* record = bytes.data() + n * kRecordSize;
+        const auto* record = reinterpret_cast<const std::uint8_t*>(bytes.data()) + n * kRecordSize;
         for (const TextField field :
              {TextField::LastName, TextField::FirstName, TextField::Team, TextField::Comments}) {
             check(record[textOffset(field)] <= textCapacity(field),
                   "a stored length byte is above its string's capacity");
         }
+    }
+}
+
+CheckResult checkDataFileBytes(const fs::path& directory, std::string_view bytes) {
+    writeFile(directory / kDataFileName, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+              bytes.size());
+    DataFile file(directory);
+    file.open(DataFile::Access::ReadShared);
+    check(file.status() == file_status::Ok, "cannot open the data file for the check");
+    return checkDataFile(file);
+}
+
+void checkNoControls(std::string_view text, std::string_view allowed, std::string_view what) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t codePoint = 0;
+        const std::size_t length = utf8::decodeAt(text, at, codePoint);
+        if (length == 0) fail(std::string(what) + " is not UTF-8");
+        const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+        if (control && (codePoint >= 0x80 ||
+                        allowed.find(static_cast<char>(codePoint)) == std::string_view::npos)) {
+            fail(std::string(what) + " holds a control character");
+        }
+        at += length;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/data_file_check.h"
 #include "screen/memory_display.h"
 
 namespace bsk::fuzz {
@@ -71,5 +72,14 @@ std::vector<std::uint8_t> seedDataFile(int players);
 // record 1 the ControlRecord, NextRecord - 1 the number of records, every length byte within
 // its string's capacity.
 void checkDataFileInvariants(const std::filesystem::path& file);
+// The same for the bytes of a data file.
+void checkDataFileContent(std::string_view bytes);
+
+// The bytes as BSKTBALL.DAT in directory, looked at by the data-file check.
+CheckResult checkDataFileBytes(const std::filesystem::path& directory, std::string_view bytes);
+
+// Every character of text is one a terminal shows as it is: well-formed UTF-8 without control
+// characters (C0, DEL, C1) other than those in allowed.
+void checkNoControls(std::string_view text, std::string_view allowed, std::string_view what);
 
 }  // namespace bsk::fuzz

@@ -26,19 +26,24 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
 
+targets=(keys_fuzzer data_file_fuzzer text_fuzzer import_fuzzer check_export_fuzzer)
+
 install_missing
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DBSKTBALL_FUZZ=ON -DBSKTBALL_TESTS=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS"
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target keys_fuzzer data_file_fuzzer text_fuzzer
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
-# The longest input each target takes in: 2000 key codes; 300 records; a short number text.
-declare -A max_len=([keys_fuzzer]=2400 [data_file_fuzzer]=52800 [text_fuzzer]=64)
+# The longest input each target takes in: 2000 key codes; 300 records; a short number text;
+# a mode, 40 records and a CSV file of some rows; 300 records.
+declare -A max_len=([keys_fuzzer]=2400 [data_file_fuzzer]=52800 [text_fuzzer]=64
+    [import_fuzzer]=16384 [check_export_fuzzer]=52800)
 # Key scripts reach deep screens only when long, so the key fuzzer is not made to start short.
-declare -A extra=([keys_fuzzer]=-len_control=0 [data_file_fuzzer]= [text_fuzzer]=)
+declare -A extra=([keys_fuzzer]=-len_control=0 [data_file_fuzzer]= [text_fuzzer]=
+    [import_fuzzer]= [check_export_fuzzer]=)
 
 mkdir -p "$artifacts"
 # The targets' scratch directories (a fresh data file per input), in memory where possible.
@@ -49,7 +54,7 @@ export BSKTBALL_FUZZ_SCRATCH
 trap 'rm -rf "$BSKTBALL_FUZZ_SCRATCH"' EXIT
 
 status=0
-for target in keys_fuzzer data_file_fuzzer text_fuzzer; do
+for target in "${targets[@]}"; do
     corpus=$work/$target
     mkdir -p "$corpus"
     cp -n "$root/fuzz/corpus/$target/"* "$corpus/" 2>/dev/null || true
