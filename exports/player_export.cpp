@@ -1,6 +1,7 @@
 #include "exports/player_export.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "common/player_walk.h"
 
@@ -49,31 +50,51 @@ void appendCsvHeader(std::string& out) {
     out.append(kLineEnd);
 }
 
-void appendCsvRow(std::string& out, const PlayerFigures& figures) {
-    // The numeric columns between two texts are formed in one buffer and appended at once.
+namespace {
+
+// A text column as a CSV field: straight to out; the rare one that needs quotes is put back
+// quoted.
+void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
+    const std::size_t start = out.size();
+    appendColumnText(out, figures, column);
+    if (needsQuotes(std::string_view(out).substr(start))) {
+        const std::string field = out.substr(start);
+        out.resize(start);
+        appendCsvField(out, field);
+    }
+}
+
+// The row in one pass over the columns, each known when compiled, so each number is its
+// column's formula and digits formed in place. The numbers between two texts are formed in one
+// buffer and appended at once.
+template <std::size_t... index>
+void appendCsvColumns(std::string& out, const PlayerFigures& figures,
+                      std::index_sequence<index...>) {
     char numbers[kExportColumns.size() * (kNumberTextRoom + 1)];
     char* at = numbers;
-    bool first = true;
-    for (const ColumnInfo& info : kExportColumns) {
-        if (!first) *at++ = ',';
-        first = false;
-        if (info.kind == ColumnKind::Text) {
-            out.append(numbers, static_cast<std::size_t>(at - numbers));
-            at = numbers;
-            // The text goes straight to out; the rare one that needs quotes is put back quoted.
-            const std::size_t start = out.size();
-            appendColumnText(out, figures, info.column);
-            if (needsQuotes(std::string_view(out).substr(start))) {
-                const std::string field = out.substr(start);
-                out.resize(start);
-                appendCsvField(out, field);
-            }
+    const auto flush = [&] {
+        out.append(numbers, static_cast<std::size_t>(at - numbers));
+        at = numbers;
+    };
+    const auto put = [&]<std::size_t position>() {
+        if constexpr (position > 0) *at++ = ',';
+        constexpr ExportColumn column = kExportColumns[position].column;
+        if constexpr (columnInfo(column).kind == ColumnKind::Text) {
+            flush();
+            appendCsvText(out, figures, column);
         } else {
-            at = putNumberText(at, figures, info.column);
+            at = putNumberText<column>(at, figures);
         }
-    }
-    out.append(numbers, static_cast<std::size_t>(at - numbers));
+    };
+    (put.template operator()<index>(), ...);
+    flush();
     out.append(kLineEnd);
+}
+
+}  // namespace
+
+void appendCsvRow(std::string& out, const PlayerFigures& figures) {
+    appendCsvColumns(out, figures, std::make_index_sequence<kExportColumns.size()>());
 }
 
 namespace {

@@ -12,14 +12,9 @@
 
 #include "common/player_record.h"
 #include "exports/export_columns.h"
+#include "exports/ratio_text.h"
 
 namespace bsk {
-
-// A quotient of whole numbers, kept exact. Defined only when the divisor is above 0.
-struct Ratio {
-    std::int64_t numerator = 0;
-    std::int64_t divisor = 1;
-};
 
 struct PlayerFigures {
     std::int32_t id = 0;  // the record number
@@ -44,8 +39,80 @@ void addFigures(PlayerFigures& total, const PlayerFigures& player);
 std::string playerName(const PlayerFigures& figures);
 
 // The exact ratio of a Quotient column, or of a Whole column (over 1); nothing for a text
-// column.
-std::optional<Ratio> columnRatio(const PlayerFigures& figures, ExportColumn column);
+// column. The one definition of every column's value. Inline so that for a column known when
+// compiled (the CSV row writer) it is the formula alone.
+constexpr Ratio wholeRatio(std::int64_t value) {
+    return {value, 1};
+}
+[[gnu::always_inline]] constexpr std::optional<Ratio> columnRatio(const PlayerFigures& f,
+                                                                  ExportColumn column) {
+    switch (column) {
+        case ExportColumn::Id:
+            return wholeRatio(f.id);
+        case ExportColumn::Games:
+            return wholeRatio(f.games);
+        case ExportColumn::Ftm:
+            return wholeRatio(f.ftm);
+        case ExportColumn::Fta:
+            return wholeRatio(f.fta);
+        case ExportColumn::FtPct:
+            return Ratio{f.ftm, f.fta};
+        case ExportColumn::Fg2m:
+            return wholeRatio(f.fg2m);
+        case ExportColumn::Fg2a:
+            return wholeRatio(f.fg2a);
+        case ExportColumn::Fg2Pct:
+            return Ratio{f.fg2m, f.fg2a};
+        case ExportColumn::Fg3m:
+            return wholeRatio(f.fg3m);
+        case ExportColumn::Fg3a:
+            return wholeRatio(f.fg3a);
+        case ExportColumn::Fg3Pct:
+            return Ratio{f.fg3m, f.fg3a};
+        case ExportColumn::Fgm:
+            return wholeRatio(f.fgm);
+        case ExportColumn::Fga:
+            return wholeRatio(f.fga);
+        case ExportColumn::FgPct:
+            return Ratio{f.fgm, f.fga};
+        case ExportColumn::EfgPct:  // (fgm + 0.5 fg3m) / fga
+            return Ratio{2 * f.fgm + f.fg3m, 2 * f.fga};
+        case ExportColumn::TsPct:  // pts / (2 (fga + 0.44 fta)), times 25 / 25
+            return Ratio{25 * f.pts, 50 * f.fga + 22 * f.fta};
+        case ExportColumn::Oreb:
+            return wholeRatio(f.oreb);
+        case ExportColumn::Dreb:
+            return wholeRatio(f.dreb);
+        case ExportColumn::Reb:
+            return wholeRatio(f.reb);
+        case ExportColumn::Ast:
+            return wholeRatio(f.ast);
+        case ExportColumn::Stl:
+            return wholeRatio(f.stl);
+        case ExportColumn::Blk:
+            return wholeRatio(f.blk);
+        case ExportColumn::Pf:
+            return wholeRatio(f.pf);
+        case ExportColumn::Tov:
+            return wholeRatio(f.tov);
+        case ExportColumn::AstTov:
+            return Ratio{f.ast, f.tov};
+        case ExportColumn::Pts:
+            return wholeRatio(f.pts);
+        case ExportColumn::Ppg:
+            return Ratio{f.pts, f.games};
+        case ExportColumn::Rpg:
+            return Ratio{f.reb, f.games};
+        case ExportColumn::Apg:
+            return Ratio{f.ast, f.games};
+        case ExportColumn::LastName:
+        case ExportColumn::FirstName:
+        case ExportColumn::Team:
+        case ExportColumn::Comments:
+            break;
+    }
+    return std::nullopt;
+}
 
 // The exact value of a numeric column; nothing for a text column or a quotient whose divisor
 // is 0 or less.
@@ -64,8 +131,20 @@ void appendColumnText(std::string& out, const PlayerFigures& figures, ExportColu
 
 // The text of a numeric column as appendColumnText gives it, written at at, which has room for
 // kNumberTextRoom characters; returns the end. Nothing is written for a text column.
-inline constexpr std::size_t kNumberTextRoom = 24;
 char* putNumberText(char* at, const PlayerFigures& figures, ExportColumn column);
+
+// putNumberText of a numeric column known when compiled: its formula and decimals folded in.
+template <ExportColumn column>
+[[gnu::always_inline]] inline char* putNumberText(char* at, const PlayerFigures& figures) {
+    constexpr ColumnInfo info = columnInfo(column);
+    static_assert(info.kind != ColumnKind::Text);
+    const Ratio ratio = *columnRatio(figures, column);
+    if constexpr (info.kind == ColumnKind::Whole) {
+        return putWhole(at, ratio.numerator);
+    } else {
+        return putRatio(at, ratio, info.decimals);
+    }
+}
 std::string columnText(const PlayerFigures& figures, ExportColumn column);
 
 // The text of numerator / divisor with decimals places, rounded as above; empty when the
