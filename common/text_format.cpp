@@ -82,6 +82,20 @@ struct FastReal {
     std::size_t length = 0;  // the characters of the text, without blanks
 };
 
+// The FastReal of rounded (the magnitude times 10^decimals) of a value whose sign is negative.
+FastReal fastRealOf(std::uint64_t rounded, int decimals, bool negative) {
+    // At least decimals + 1 digits, a point before the decimals.
+    std::size_t digitCount = 1;
+    for (std::uint64_t rest = rounded / 10; rest > 0; rest /= 10) ++digitCount;
+    digitCount = std::max(digitCount, static_cast<std::size_t>(decimals) + 1);
+    FastReal real;
+    real.rounded = rounded;
+    real.decimals = decimals;
+    real.sign = negative && rounded != 0;
+    real.length = digitCount + (decimals > 0 ? 1 : 0) + (real.sign ? 1 : 0);
+    return real;
+}
+
 // False (the caller takes the general way) where sevenSignificantDigits gives up or decimals
 // exceed 9.
 bool fastReal(float value, int decimals, FastReal& real) {
@@ -110,14 +124,7 @@ bool fastReal(float value, int decimals, FastReal& real) {
         const std::uint32_t kept = digits / cut;
         rounded = kept + (digits - kept * cut >= cut / 2 ? 1 : 0);
     }
-    // At least decimals + 1 digits, a point before the decimals.
-    std::size_t digitCount = 1;
-    for (std::uint64_t rest = rounded / 10; rest > 0; rest /= 10) ++digitCount;
-    digitCount = std::max(digitCount, static_cast<std::size_t>(decimals) + 1);
-    real.rounded = rounded;
-    real.decimals = decimals;
-    real.sign = std::signbit(value) && rounded != 0;
-    real.length = digitCount + (decimals > 0 ? 1 : 0) + (real.sign ? 1 : 0);
+    real = fastRealOf(rounded, decimals, std::signbit(value));
     return true;
 }
 
@@ -250,6 +257,47 @@ bool realTextInWidth(float value, int decimals, int width, char* out) {
     if (text.size() > fieldWidth) return false;
     std::copy_n(text.data(), text.size(), out);
     return true;
+}
+
+bool quotientTextInWidth(float value, std::int64_t numerator, std::int64_t divisor, int decimals,
+                         int width, char* out) {
+    // Whole numbers below 2^24 are exact in single precision, so value is the correctly
+    // rounded quotient: within 2^-24 of it (relative), and its seven significant digits within
+    // 5e-7 more. The text is the exact quotient's, rounded at the last decimal, whenever the
+    // scaled quotient is further from a half than 2^-20 of itself, which covers both.
+    constexpr std::int64_t kExactInFloat = std::int64_t{1} << 24;
+    if (width > 0 && divisor > 0 && divisor < kExactInFloat && numerator > -kExactInFloat &&
+        numerator < kExactInFloat && decimals >= 0 && decimals <= 3) {
+        const std::uint64_t magnitude =
+            static_cast<std::uint64_t>(numerator < 0 ? -numerator : numerator);
+        const std::uint64_t scaled =
+            magnitude *
+            static_cast<std::uint64_t>(kWholePowersOfTen[static_cast<std::size_t>(decimals)]);
+        const auto cut = static_cast<std::uint64_t>(divisor);
+        std::uint64_t kept;
+        std::uint64_t rest;
+        if (scaled <= UINT32_MAX) {
+            // The usual size: a 32-bit division, several times faster.
+            const auto dividend = static_cast<std::uint32_t>(scaled);
+            const auto cut32 = static_cast<std::uint32_t>(cut);
+            kept = dividend / cut32;
+            rest = dividend % cut32;
+        } else {
+            kept = scaled / cut;
+            rest = scaled % cut;
+        }
+        const std::uint64_t fromHalf = 2 * rest > cut ? 2 * rest - cut : cut - 2 * rest;
+        if ((fromHalf << 20) > 2 * scaled) {
+            const FastReal real =
+                fastRealOf(kept + (2 * rest > cut ? 1 : 0), decimals, numerator < 0);
+            const auto fieldWidth = static_cast<std::size_t>(width);
+            if (real.length > fieldWidth) return false;
+            std::fill_n(out, fieldWidth - real.length, ' ');
+            putFastReal(real, out + fieldWidth);
+            return true;
+        }
+    }
+    return realTextInWidth(value, decimals, width, out);
 }
 
 std::optional<std::int16_t> textToWholeNumber(std::string_view text) {

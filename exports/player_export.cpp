@@ -1,5 +1,6 @@
 #include "exports/player_export.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -55,6 +56,15 @@ namespace {
 // A text column as a CSV field: straight to out; the rare one that needs quotes is put back
 // quoted.
 void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
+    // The usual text, printable ASCII without a comma or a quote, is its own UTF-8 and its own
+    // field.
+    const std::string_view stored = storedText(figures, column);
+    if (std::all_of(stored.begin(), stored.end(), [](char character) {
+            return character >= ' ' && character < 0x7F && character != ',' && character != '"';
+        })) {
+        out.append(stored);
+        return;
+    }
     const std::size_t start = out.size();
     appendColumnText(out, figures, column);
     if (needsQuotes(std::string_view(out).substr(start))) {

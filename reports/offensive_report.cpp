@@ -29,7 +29,7 @@ void putOffensiveCounts(PieceCursor& line, const OffensiveCounts& counts) {
         line.put(' ');
         line.putNumber(counts[2 * pair + 1], 3);
         line.put(' ');
-        putRatio(line, PERCENT(counts[2 * pair], counts[2 * pair + 1]));
+        putRatio(line, counts[2 * pair], counts[2 * pair + 1]);
         line.put(' ');
     }
     line.putNumber(counts[6], 3);

@@ -1,5 +1,7 @@
 #include "reports/report_columns.h"
 
+#include "common/player_statistics.h"
+
 namespace bsk {
 
 namespace {
@@ -8,12 +10,12 @@ constexpr int kRealWidth = 5;
 
 }  // namespace
 
-void putRatio(PieceCursor& line, float ratio) {
-    line.putReal(ratio, 3, kRealWidth, kNoFit);
+void putRatio(PieceCursor& line, std::int32_t attempts, std::int32_t made) {
+    line.putQuotient(PERCENT(attempts, made), made, attempts, 3, kRealWidth, kNoFit);
 }
 
-void putAverage(PieceCursor& line, float average) {
-    line.putReal(average, 1, kRealWidth, kNoFit);
+void putAverage(PieceCursor& line, float average, std::int32_t count, std::int32_t games) {
+    line.putQuotient(average, count, games, 1, kRealWidth, kNoFit);
 }
 
 std::optional<float> totalAverage(std::int32_t total, std::int32_t gamesTotal) {
@@ -44,7 +46,7 @@ void putCountsWithAverages(PieceCursor& line, std::int32_t games,
         line.putNumber(counts[index], 5);
         line.put(' ');
         if (averages[index]) {
-            putAverage(line, *averages[index]);
+            putAverage(line, *averages[index], counts[index], games);
         } else {
             line.put(kNoFit);
         }

@@ -15,10 +15,11 @@ namespace bsk {
 inline constexpr std::string_view kTotalsLabel = "** TOTALS **       ";
 inline constexpr std::string_view kNoFit = "*****";
 
-// A ratio with 3 decimals in 5 characters, or "*****" when its text is longer.
-void putRatio(PieceCursor& line, float ratio);
-// An average with 1 decimal in 5 characters, or "*****" when its text is longer.
-void putAverage(PieceCursor& line, float average);
+// PERCENT(attempts, made) with 3 decimals in 5 characters, or "*****" when its text is longer.
+void putRatio(PieceCursor& line, std::int32_t attempts, std::int32_t made);
+// An average, count over games in single precision (0 when games is 0 or less), with 1 decimal
+// in 5 characters, or "*****" when its text is longer.
+void putAverage(PieceCursor& line, float average, std::int32_t count, std::int32_t games);
 // The average of a total over the Games total of the run; none ("*****") when that is 0 or
 // less.
 std::optional<float> totalAverage(std::int32_t total, std::int32_t gamesTotal);

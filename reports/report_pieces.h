@@ -81,6 +81,17 @@ class PieceCursor {
         }
     }
 
+    // putReal of value, which is numerator / divisor in single precision when divisor > 0,
+    // its text decided by integer arithmetic where it can be (quotientTextInWidth).
+    void putQuotient(float value, std::int64_t numerator, std::int64_t divisor, int decimals,
+                     int width, std::string_view tooLong) {
+        if (width > 0 && quotientTextInWidth(value, numerator, divisor, decimals, width, at_)) {
+            at_ += static_cast<std::size_t>(width);
+        } else {
+            put(tooLong);
+        }
+    }
+
   private:
     char* at_;
 };

@@ -106,6 +106,44 @@ TEST(RealText, InWidthTakesTheGeneralWayForLargeAndSpecialValues) {
     }
 }
 
+// The text of a quotient of counts, decided by integer arithmetic where it can be, is always
+// the text of its single-precision value: every quotient of small counts, halves at each
+// decimal place, negative counts, counts near 2^24 and divisors the integer way does not take.
+TEST(QuotientTextInWidth, GivesTheTextOfTheSinglePrecisionQuotient) {
+    const auto expectSame = [](std::int64_t numerator, std::int64_t divisor, int decimals,
+                               int width) {
+        const float value =
+            divisor > 0 ? static_cast<float>(numerator) / static_cast<float>(divisor) : 0.0f;
+        char general[16] = {};
+        char quotient[16] = {};
+        const bool generalFits = realTextInWidth(value, decimals, width, general);
+        const bool quotientFits =
+            quotientTextInWidth(value, numerator, divisor, decimals, width, quotient);
+        ASSERT_EQ(quotientFits, generalFits) << numerator << " / " << divisor;
+        if (generalFits) {
+            ASSERT_EQ(std::string(quotient, static_cast<std::size_t>(width)),
+                      std::string(general, static_cast<std::size_t>(width)))
+                << numerator << " / " << divisor << " at " << decimals;
+        }
+    };
+    for (int decimals = 0; decimals <= 4; ++decimals) {
+        for (std::int64_t numerator = -300; numerator <= 300; ++numerator) {
+            for (std::int64_t divisor = -1; divisor <= 300; ++divisor) {
+                expectSame(numerator, divisor, decimals, 9);
+            }
+        }
+        for (const std::int64_t divisor : {2, 8, 20, 200, 2000, 4096, 20000}) {
+            for (std::int64_t numerator = -30000; numerator <= 30000; numerator += 7) {
+                expectSame(numerator, divisor, decimals, 5);
+            }
+        }
+    }
+    for (std::int64_t numerator = (1 << 24) - 3000; numerator <= (1 << 24) + 3000; ++numerator) {
+        expectSame(numerator, 3, 1, 12);
+        expectSame(-numerator, 7, 3, 12);
+    }
+}
+
 TEST(TextToWholeNumber, DecodesTheNumberConvention) {
     struct Case {
         const char* text;
