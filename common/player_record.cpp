@@ -29,11 +29,6 @@ std::string_view recordText(const RecordBuffer& buffer, TextField field) {
             static_cast<std::size_t>(length)};
 }
 
-std::int16_t recordNumber(const RecordBuffer& buffer, NumberField field) {
-    const auto offset = static_cast<std::size_t>(field);
-    return static_cast<std::int16_t>(buffer[offset] | (buffer[offset + 1] << 8));
-}
-
 std::string_view PlayerRecord::text(TextField field) const {
     return recordText(buffer_, field);
 }
@@ -43,10 +38,6 @@ void PlayerRecord::setText(TextField field, std::string_view text) {
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(textCapacity(field)));
     buffer_[offset] = static_cast<std::uint8_t>(length);
     std::copy_n(text.begin(), length, buffer_.begin() + static_cast<std::ptrdiff_t>(offset) + 1);
-}
-
-std::int16_t PlayerRecord::number(NumberField field) const {
-    return recordNumber(buffer_, field);
 }
 
 void PlayerRecord::setNumber(NumberField field, std::int16_t value) {

@@ -3,6 +3,7 @@
 // ControlRecord (its NextRecord shares the Games offset); every other record is a player.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -44,7 +45,7 @@ class PlayerRecord {
 
     std::string_view text(TextField field) const;
     void setText(TextField field, std::string_view text);  // cut to the capacity
-    std::int16_t number(NumberField field) const;
+    std::int16_t number(NumberField field) const;          // inline below
     void setNumber(NumberField field, std::int16_t value);
 
   private:
@@ -53,6 +54,14 @@ class PlayerRecord {
 
 // The same reads on a record that is not to be changed.
 std::string_view recordText(const RecordBuffer& buffer, TextField field);
-std::int16_t recordNumber(const RecordBuffer& buffer, NumberField field);
+// Inline: the reports and the export read every count of every record.
+inline std::int16_t recordNumber(const RecordBuffer& buffer, NumberField field) {
+    const auto offset = static_cast<std::size_t>(field);
+    return static_cast<std::int16_t>(buffer[offset] | (buffer[offset + 1] << 8));
+}
+
+inline std::int16_t PlayerRecord::number(NumberField field) const {
+    return recordNumber(buffer_, field);
+}
 
 }  // namespace bsk
