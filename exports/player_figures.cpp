@@ -1,12 +1,9 @@
 #include "exports/player_figures.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <utility>
 
-#include "common/short_copy.h"
 #include "screen/cp437.h"
 
 namespace bsk {
