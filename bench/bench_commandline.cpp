@@ -3,7 +3,8 @@
 // read and a file of the output's size written, both in 64 KiB pieces through one buffer, the
 // output to the same file the command writes.
 //
-// Usage: bench_commandline [runs]   (default 7; the median of the runs is reported)
+// Usage: bench_commandline [runs]   (default 7; the median of the runs is reported, and the
+// ratio of the fastest run of the command to the fastest floor)
 // The commands run in-process through the command line's entry, as `bsktball report KIND
 // --output FILE` and `bsktball export --output FILE` would. Exits 1 when a goal is missed.
 
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
         std::printf("Command line over %d players (data file %ju bytes), median of %d runs\n\n",
                     bsk::bench::kPlayers,
                     static_cast<std::uintmax_t>(fs::file_size("BSKTBALL.DAT")), runs);
-        std::printf("%-28s %10s %10s %10s %8s  %s\n", "command", "bytes", "command ms", "floor ms",
-                    "ratio", "goal");
+        std::printf("%-28s %10s %10s %10s %8s %8s  %s\n", "command", "bytes", "command ms",
+                    "floor ms", "ratio", "min", "goal");
         const struct {
             const char* name;
             std::vector<std::string> words;
@@ -100,14 +101,17 @@ int main(int argc, char** argv) {
             const double commandTime = median(commandTimes);
             const double floor = median(floorTimes);
             const double ratio = commandTime / floor;
+            const double fastestRatio =
+                *std::min_element(commandTimes.begin(), commandTimes.end()) /
+                *std::min_element(floorTimes.begin(), floorTimes.end());
             char goal[32] = "";
             if (command.goal > 0) {
                 std::snprintf(goal, sizeof goal, "<= %.0f %s", command.goal,
                               ratio <= command.goal ? "met" : "MISSED");
                 if (ratio > command.goal) result = 1;
             }
-            std::printf("%-28s %10ju %10.2f %10.2f %8.2f  %s\n", command.name, outputBytes,
-                        commandTime, floor, ratio, goal);
+            std::printf("%-28s %10ju %10.2f %10.2f %8.2f %8.2f  %s\n", command.name, outputBytes,
+                        commandTime, floor, ratio, fastestRatio, goal);
         }
         return result;
     });
