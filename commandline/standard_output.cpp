@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/write_all.h"
 #include "screen/cp437.h"
 
 namespace bsk {
@@ -14,18 +15,12 @@ namespace {
 
 bool standardOutputClosed = false;
 
-void writeAll(std::string_view bytes) {
+void writeToStandardOutput(std::string_view bytes) {
     if (standardOutputClosed) {
         throw ReportOutputError(std::string("standard output: ") + std::strerror(EBADF));
     }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : ENOSPC;
-            throw ReportOutputError(std::string("standard output: ") + std::strerror(error));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (const int error = writeAll(STDOUT_FILENO, bytes); error != 0) {
+        throw ReportOutputError(std::string("standard output: ") + std::strerror(error));
     }
 }
 
@@ -45,12 +40,12 @@ void holdStandardDescriptors() {
 
 void StandardOutputSink::write(std::string_view bytes) {
     if (!utf8_) {
-        writeAll(bytes);
+        writeToStandardOutput(bytes);
         return;
     }
     converted_.clear();
     cp437::appendUtf8(converted_, bytes, cp437::LineControls::Kept);
-    writeAll(converted_);
+    writeToStandardOutput(converted_);
 }
 
 void Utf8Sink::write(std::string_view bytes) {

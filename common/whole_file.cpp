@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <random>
 
+#include "common/write_all.h"
+
 namespace bsk {
 
 namespace {
@@ -25,21 +27,6 @@ std::filesystem::path directoryOf(const std::filesystem::path& target) {
 // the target's name.
 std::string temporaryPrefix(const std::filesystem::path& target) {
     return "." + target.filename().string() + ".";
-}
-
-// Writes all of bytes to fd, going on after interruptions and short counts. Returns 0 or the
-// errno (ENOSPC for a write that stores nothing).
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (written == 0) return ENOSPC;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
 }
 
 int syncDirectory(const std::filesystem::path& directory) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/player_walk.h"
+#include "screen/utf8.h"
 
 namespace bsk {
 
@@ -14,15 +15,6 @@ int compareRatios(Ratio a, Ratio b) {
     const std::int64_t left = a.numerator * b.divisor;
     const std::int64_t right = b.numerator * a.divisor;
     return left < right ? -1 : left > right ? 1 : 0;
-}
-
-// Characters in a UTF-8 text (every glyph takes one cell).
-std::size_t cellsOf(std::string_view text) {
-    std::size_t cells = 0;
-    for (const char byte : text) {
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++cells;
-    }
-    return cells;
 }
 
 enum class Align { Left, Right };
@@ -81,14 +73,14 @@ std::string leaderTable(const std::vector<Leader>& leaders, ExportColumn by) {
     std::array<std::size_t, kColumns> widths{};
     for (const auto& row : rows) {
         for (std::size_t column = 0; column < kColumns; ++column) {
-            widths[column] = std::max(widths[column], cellsOf(row[column]));
+            widths[column] = std::max(widths[column], utf8::codePointCount(row[column]));
         }
     }
     std::string table;
     for (const auto& row : rows) {
         std::string line;
         for (std::size_t column = 0; column < kColumns; ++column) {
-            const std::size_t padding = widths[column] - cellsOf(row[column]);
+            const std::size_t padding = widths[column] - utf8::codePointCount(row[column]);
             if (column > 0) line += "  ";
             if (align[column] == Align::Right) line.append(padding, ' ');
             line += row[column];

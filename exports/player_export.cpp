@@ -149,11 +149,6 @@ class JsonRow {
 
 }  // namespace
 
-void appendJsonObject(std::string& out, const PlayerFigures& figures) {
-    JsonRow row;
-    row.append(out, figures);
-}
-
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
                  const ExportOutput& output) {
     std::string pending;

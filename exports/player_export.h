@@ -28,7 +28,5 @@ void appendCsvField(std::string& out, std::string_view text);
 // The CSV header line and the row of one player, each with its CR LF.
 void appendCsvHeader(std::string& out);
 void appendCsvRow(std::string& out, const PlayerFigures& figures);
-// The JSON object of one player on one line, without a line end.
-void appendJsonObject(std::string& out, const PlayerFigures& figures);
 
 }  // namespace bsk

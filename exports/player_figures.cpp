@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/text_format.h"
 #include "screen/cp437.h"
 
 namespace bsk {
@@ -93,9 +94,7 @@ std::optional<double> exportedValue(const PlayerFigures& figures, ExportColumn c
 std::string_view storedText(const PlayerFigures& figures, ExportColumn column) {
     const std::optional<TextField> field = textFieldOf(column);
     if (!field) return {};
-    const std::string_view text = recordText(figures.record, *field);
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+    return withoutTrailingBlanks(recordText(figures.record, *field));
 }
 
 char* putNumberText(char* at, const PlayerFigures& figures, ExportColumn column) {

@@ -7,6 +7,7 @@
 
 #include "exports/html_text.h"
 #include "exports/leaders.h"
+#include "screen/utf8.h"
 
 namespace bsk {
 
@@ -73,13 +74,6 @@ void appendBar(std::string& out, std::string_view cssClass, const PlayerFigures&
     out += "><title>";
     appendHtmlEscaped(out, title);
     out += "</title></rect>\n";
-}
-
-// The characters of a UTF-8 text.
-std::size_t codePoints(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    }));
 }
 
 void appendNoData(std::string& out, std::string_view text) {
@@ -176,7 +170,7 @@ void appendShootingChart(std::string& out, const SeasonPage& page) {
         const std::string label = playerLabel(player);
         out += "<text class=\"label\" x=\"0\"";
         appendAttribute(out, "y", y + 15);
-        if (codePoints(label) > kNameFits) {
+        if (utf8::codePointCount(label) > kNameFits) {
             appendAttribute(out, "textLength", kNameWidth);
             out += " lengthAdjust=\"spacingAndGlyphs\"";
         }

@@ -7,6 +7,7 @@
 
 #include "common/player_walk.h"
 #include "common/team_selection.h"
+#include "common/text_format.h"
 #include "exports/html_text.h"
 #include "exports/season_charts.h"
 #include "exports/season_page_assets.h"
@@ -208,8 +209,8 @@ void appendTable(PageOutput& output, const SeasonPage& page, const TableGroup& g
 SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date) {
     SeasonPage page;
     if (teamSelection != kAllTeams) {
-        const std::size_t end = teamSelection.find_last_not_of(' ');
-        page.team = cp437::toUtf8(teamSelection.substr(0, end + 1), cp437::LineControls::AsGlyphs);
+        page.team =
+            cp437::toUtf8(withoutTrailingBlanks(teamSelection), cp437::LineControls::AsGlyphs);
     }
     page.date = date;
     forEachPlayer(file, teamSelection, "EXPORT",

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/unique_fd.h"
+#include "common/write_all.h"
 #include "screen/cp437.h"
 #include "screen/terminal_display.h"
 
@@ -35,7 +36,6 @@ namespace {
 constexpr std::size_t kMessageWidth = 75;
 constexpr std::string_view kCutMark = "...";
 // How often a wait for a destination or a spooler looks at the termination signals.
-constexpr int kWaitSliceMilliseconds = 200;
 // How long a spooler told to stop (SIGTERM) may take before it is killed.
 constexpr auto kSpoolerStopGrace = std::chrono::milliseconds(400);
 
@@ -49,28 +49,6 @@ std::string upperCase(std::string_view text) {
         if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 32);
     }
     return upper;
-}
-
-// Writes all of bytes to fd, going on after short counts; returns 0 or the errno. A
-// destination that does not take the bytes is waited for, but a termination signal ends the
-// wait (TerminationRequested).
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        throwIfTerminationRequested();
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                pollfd output{fd, POLLOUT, 0};
-                ::poll(&output, 1, kWaitSliceMilliseconds);
-                continue;
-            }
-            return errno;
-        }
-        if (written == 0) return ENOSPC;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
 }
 
 // The report goes nowhere.

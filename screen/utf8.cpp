@@ -75,4 +75,12 @@ void append(std::string& out, char32_t codePoint) {
     }
 }
 
+std::size_t codePointCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char byte : text) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
 }  // namespace bsk::utf8

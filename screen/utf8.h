@@ -19,6 +19,9 @@ std::size_t validPrefixLength(std::string_view text);
 // The code points of text, or nothing when it is not well-formed UTF-8.
 std::optional<std::u32string> decode(std::string_view text);
 
+// The number of code points of well-formed UTF-8 text (its bytes that start a sequence).
+std::size_t codePointCount(std::string_view text);
+
 // Appends the UTF-8 form of a code point.
 void append(std::string& out, char32_t codePoint);
 
