@@ -71,6 +71,9 @@ class DataFile {
     bool isOpen() const { return fd_.valid(); }
     // The path of the open file (empty when not open).
     const std::filesystem::path& path() const { return path_; }
+    // The name of the empty data file that open() found and holds locked (status 10), or
+    // empty: a creation puts the new file in its place.
+    const std::string& emptyFileName() const { return emptyFileName_; }
 
     std::int16_t status() const { return status_; }
     void setStatus(std::int16_t status) { status_ = status; }

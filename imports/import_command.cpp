@@ -66,7 +66,11 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     if (!creating && dataFile.status() != file_status::Ok) {
         return fail(err, kDataFileName, fileErrorMessage(dataFile.status()));
     }
-    const std::filesystem::path dataPath = creating ? directory / kDataFileName : dataFile.path();
+    // An empty data file (locked by the open) is set up like a missing one, under its own name.
+    const bool replacingEmpty = creating && !dataFile.emptyFileName().empty();
+    const std::filesystem::path dataPath = !creating        ? dataFile.path()
+                                           : replacingEmpty ? directory / dataFile.emptyFileName()
+                                                            : directory / kDataFileName;
     const std::string dataName = dataPath.filename().string();
     // A data file that is a symbolic link is replaced where the link points, so that the link
     // and the file it names stay one.
@@ -113,7 +117,8 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     if (!creating && result.content == content) return 0;  // no rows: nothing to change
     if (creating) {
         if (const int error =
-                writeWholeFile(dataPath, result.content, newFileMode(), Placement::New)) {
+                writeWholeFile(dataPath, result.content, newFileMode(),
+                               replacingEmpty ? Placement::Replace : Placement::New)) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
         }
     } else {

@@ -115,6 +115,15 @@ TEST_F(ImportCommandTest, FailuresBeforeTheRowsNameTheFile) {
     EXPECT_FALSE(fs::exists(backup()));
 }
 
+TEST_F(ImportCommandTest, AnEmptyDataFileIsSetUpLikeAMissingOne) {
+    std::ofstream(dir / "bsktball.dat", std::ios::binary);  // empty, in another case
+    const ImportRun roster = run(ImportKind::Players, csv("roster.csv", "last_name\r\nSmith\r\n"));
+    EXPECT_EQ(roster.status, 0) << roster.err;
+    EXPECT_EQ(roster.out, "ID 2: Smith\n");
+    EXPECT_EQ(test::fileBytes(dir / "bsktball.dat").size(), 2u * kRecordSize);
+    EXPECT_FALSE(fs::exists(data()));  // the file keeps its name
+}
+
 TEST_F(ImportCommandTest, AHeaderWithoutRowsChangesNothing) {
     test::writeDataFile(data(), {{.lastName = "A"}});
     struct stat before {};
