@@ -32,7 +32,7 @@ int runImportCommand(const ImportArguments& arguments) {
     const std::string problems = err.str();
     std::fwrite(problems.data(), 1, problems.size(), stderr);
     std::fflush(stderr);
-    StandardOutputSink(false).write(out.str());
+    StandardOutputSink().write(out.str());
     return status;
 }
 

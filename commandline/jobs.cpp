@@ -43,7 +43,10 @@ void openDataFileForReading(DataFile& file) {
 
 std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
                                        bool utf8) {
-    if (destination == "-") return std::make_unique<StandardOutputSink>(utf8);
+    if (destination == "-") {
+        if (utf8) return std::make_unique<Utf8Sink>(std::make_unique<StandardOutputSink>());
+        return std::make_unique<StandardOutputSink>();
+    }
     try {
         std::unique_ptr<ReportSink> sink =
             openReportDestination(destination, file, DestinationText::Local);

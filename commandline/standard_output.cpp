@@ -39,13 +39,7 @@ void holdStandardDescriptors() {
 }
 
 void StandardOutputSink::write(std::string_view bytes) {
-    if (!utf8_) {
-        writeToStandardOutput(bytes);
-        return;
-    }
-    converted_.clear();
-    cp437::appendUtf8(converted_, bytes, cp437::LineControls::Kept);
-    writeToStandardOutput(converted_);
+    writeToStandardOutput(bytes);
 }
 
 void Utf8Sink::write(std::string_view bytes) {

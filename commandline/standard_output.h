@@ -14,17 +14,12 @@ namespace bsk {
 // output that was closed still fails, with EBADF. Call once at the start.
 void holdStandardDescriptors();
 
-// Writes bytes to standard output (UTF-8 converted from code page 437 when asked, CR, LF and
-// form feed kept). Failures throw ReportOutputError("standard output: reason").
+// Writes bytes to standard output as they are (Utf8Sink in front for UTF-8). Failures throw
+// ReportOutputError("standard output: reason").
 class StandardOutputSink : public ReportSink {
   public:
-    explicit StandardOutputSink(bool utf8 = false) : utf8_(utf8) {}
     void write(std::string_view bytes) override;
     void close() override {}
-
-  private:
-    bool utf8_;
-    std::string converted_;
 };
 
 // A sink that converts code page 437 to UTF-8 (CR, LF and form feed kept) on its way to
