@@ -44,10 +44,7 @@ void Bsktcomm::openOrCreate() {
     screen_.SHOWFIELD(12, 29, 22, 'R', 'C', "Creating BSKTBALL.DAT");
     screen_.REFRESHSCREEN();
 
-    file_.buffer().fill(0);
-    PlayerRecord control = record();
-    control.setText(TextField::LastName, "CONTROL RECORD");
-    control.setNumber(kNextRecordField, kFirstPlayerRecord);
+    file_.buffer() = newControlRecord();
     // Failures here are not tested: a handle left not open fails the first GETMAX.
     file_.setStatus(file_status::Ok);
     file_.create();

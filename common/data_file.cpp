@@ -440,4 +440,12 @@ void DataFile::takeBackSequence() {
     lengthAtSequenceStart_ = -1;
 }
 
+RecordBuffer newControlRecord() {
+    RecordBuffer control{};
+    PlayerRecord record(control);
+    record.setText(TextField::LastName, kControlRecordName);
+    record.setNumber(kNextRecordField, kFirstPlayerRecord);
+    return control;
+}
+
 }  // namespace bsk

@@ -42,6 +42,10 @@ struct DataFileError {
 
 inline constexpr const char* kDataFileName = "BSKTBALL.DAT";
 inline constexpr std::int16_t kFirstPlayerRecord = 2;
+inline constexpr std::string_view kControlRecordName = "CONTROL RECORD";
+
+// The ControlRecord of a new data file: "CONTROL RECORD" and NextRecord 2, the rest zero.
+RecordBuffer newControlRecord();
 inline constexpr std::int16_t kLastPossibleRecord = 32767;
 
 class DataFile {

@@ -9,8 +9,6 @@ namespace bsk {
 
 namespace {
 
-constexpr std::string_view kControlName = "CONTROL RECORD";
-
 // A field of a record and its name in the findings.
 template <typename Field>
 struct FieldName {
@@ -122,7 +120,7 @@ CheckResult checkDataFile(DataFile& file) {
         const RecordBuffer& record = file.buffer();
         checkLengthBytes(findings, recordAt, record);
         if (recordAt == 1) {
-            if (recordText(record, TextField::LastName) != kControlName) {
+            if (recordText(record, TextField::LastName) != kControlRecordName) {
                 findings.push_back(recordFinding(1, "name is not CONTROL RECORD"));
             }
             nextRecord = recordNumber(record, kNextRecordField);

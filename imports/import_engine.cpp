@@ -316,10 +316,7 @@ void importGames(const Header& header, const std::vector<CsvRow>& rows, std::int
 
 // A new file's control record.
 std::string newFileContent() {
-    RecordBuffer control{};
-    PlayerRecord record(control);
-    record.setText(TextField::LastName, "CONTROL RECORD");
-    record.setNumber(kNextRecordField, kFirstPlayerRecord);
+    const RecordBuffer control = newControlRecord();
     return std::string(control.begin(), control.end());
 }
 
