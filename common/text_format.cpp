@@ -259,47 +259,6 @@ bool realTextInWidth(float value, int decimals, int width, char* out) {
     return true;
 }
 
-bool quotientTextInWidth(float value, std::int64_t numerator, std::int64_t divisor, int decimals,
-                         int width, char* out) {
-    // Whole numbers below 2^24 are exact in single precision, so value is the correctly
-    // rounded quotient: within 2^-24 of it (relative), and its seven significant digits within
-    // 5e-7 more. The text is the exact quotient's, rounded at the last decimal, whenever the
-    // scaled quotient is further from a half than 2^-20 of itself, which covers both.
-    constexpr std::int64_t kExactInFloat = std::int64_t{1} << 24;
-    if (width > 0 && divisor > 0 && divisor < kExactInFloat && numerator > -kExactInFloat &&
-        numerator < kExactInFloat && decimals >= 0 && decimals <= 3) {
-        const std::uint64_t magnitude =
-            static_cast<std::uint64_t>(numerator < 0 ? -numerator : numerator);
-        const std::uint64_t scaled =
-            magnitude *
-            static_cast<std::uint64_t>(kWholePowersOfTen[static_cast<std::size_t>(decimals)]);
-        const auto cut = static_cast<std::uint64_t>(divisor);
-        std::uint64_t kept;
-        std::uint64_t rest;
-        if (scaled <= UINT32_MAX) {
-            // The usual size: a 32-bit division, several times faster.
-            const auto dividend = static_cast<std::uint32_t>(scaled);
-            const auto cut32 = static_cast<std::uint32_t>(cut);
-            kept = dividend / cut32;
-            rest = dividend % cut32;
-        } else {
-            kept = scaled / cut;
-            rest = scaled % cut;
-        }
-        const std::uint64_t fromHalf = 2 * rest > cut ? 2 * rest - cut : cut - 2 * rest;
-        if ((fromHalf << 20) > 2 * scaled) {
-            const FastReal real =
-                fastRealOf(kept + (2 * rest > cut ? 1 : 0), decimals, numerator < 0);
-            const auto fieldWidth = static_cast<std::size_t>(width);
-            if (real.length > fieldWidth) return false;
-            std::fill_n(out, fieldWidth - real.length, ' ');
-            putFastReal(real, out + fieldWidth);
-            return true;
-        }
-    }
-    return realTextInWidth(value, decimals, width, out);
-}
-
 std::optional<std::int16_t> textToWholeNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
     const std::size_t first = text.find_first_not_of(' ');

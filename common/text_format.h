@@ -21,12 +21,6 @@ std::string realText(float value, int decimals, int width);
 // false, out undefined, when it is longer. The common case builds no string (the reports
 // write hundreds of thousands of these).
 bool realTextInWidth(float value, int decimals, int width, char* out);
-// realTextInWidth of value, which is static_cast<float>(numerator) / static_cast<float>(divisor)
-// when divisor > 0: the same text, decided with integer arithmetic where the float's rounding
-// cannot change it (the usual case, two 16-bit counts), else from value.
-bool quotientTextInWidth(float value, std::int64_t numerator, std::int64_t divisor, int decimals,
-                         int width, char* out);
-
 // Text to whole number: blanks around, an optional sign directly before the digits, decimal
 // or radix#digits (radix 2-36); the value within -32767..32767. The empty text fails; blanks
 // only or a sign alone give 0.

@@ -12,7 +12,7 @@
 
 #include "common/player_record.h"
 #include "exports/export_columns.h"
-#include "exports/ratio_text.h"
+#include "common/ratio_text.h"
 
 namespace bsk {
 

@@ -11,11 +11,11 @@ constexpr int kRealWidth = 5;
 }  // namespace
 
 void putRatio(PieceCursor& line, std::int32_t attempts, std::int32_t made) {
-    line.putQuotient(PERCENT(attempts, made), made, attempts, 3, kRealWidth, kNoFit);
+    line.putQuotient<3, kRealWidth>(PERCENT(attempts, made), made, attempts, kNoFit);
 }
 
 void putAverage(PieceCursor& line, float average, std::int32_t count, std::int32_t games) {
-    line.putQuotient(average, count, games, 1, kRealWidth, kNoFit);
+    line.putQuotient<1, kRealWidth>(average, count, games, kNoFit);
 }
 
 std::optional<float> totalAverage(std::int32_t total, std::int32_t gamesTotal) {
@@ -40,10 +40,10 @@ void writeTotalsLead(ReportFile& out) {
 void putCountsWithAverages(PieceCursor& line, std::int32_t games,
                            std::span<const std::int32_t> counts,
                            std::span<const std::optional<float>> averages) {
-    line.putNumber(games, 5);
+    line.putNumber<5>(games);
     for (std::size_t index = 0; index < counts.size(); ++index) {
         line.put(' ');
-        line.putNumber(counts[index], 5);
+        line.putNumber<5>(counts[index]);
         line.put(' ');
         if (averages[index]) {
             putAverage(line, *averages[index], counts[index], games);

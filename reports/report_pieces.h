@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/quotient_text.h"
+#include "common/ratio_text.h"
 #include "common/short_copy.h"
 #include "common/text_format.h"
 
@@ -48,20 +50,6 @@ class PieceCursor {
 
     // A whole number right-aligned in width, whole when longer.
     void putNumber(long value, int width) {
-        // The common case, a count that fits its field: its digits from the field's end.
-        static constexpr long kFits[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
-        if (value >= 0 && width > 0 && width < static_cast<int>(std::size(kFits)) &&
-            value < kFits[width]) {
-            std::memset(at_, ' ', kSlack);
-            at_ += width;
-            char* digit = at_;
-            auto rest = static_cast<std::uint32_t>(value);
-            do {
-                *--digit = static_cast<char>('0' + rest % 10);
-                rest /= 10;
-            } while (rest > 0);
-            return;
-        }
         char digits[24];
         const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         const auto length = static_cast<std::size_t>(end - digits);
@@ -69,6 +57,23 @@ class PieceCursor {
         const std::size_t padding = length < fieldWidth ? fieldWidth - length : 0;
         std::memset(at_, ' ', padding);
         at_ = std::copy(static_cast<const char*>(digits), end, at_ + padding);
+    }
+
+    // putNumber in a width known when compiled (1-6): the common case, a count that fits its
+    // field, copied whole.
+    template <int Width>
+    void putNumber(long value) {
+        constexpr long kTooLong = [] {
+            long limit = 1;
+            for (int digit = 0; digit < Width; ++digit) limit *= 10;
+            return limit;
+        }();
+        if (value >= 0 && value < kTooLong) {
+            ratio_text::putBlankPadded<Width>(at_, static_cast<std::uint32_t>(value));
+            at_ += Width;
+        } else {
+            putNumber(value, Width);
+        }
     }
 
     // realText with decimals right-aligned in width, or tooLong when that text is longer.
@@ -83,10 +88,11 @@ class PieceCursor {
 
     // putReal of value, which is numerator / divisor in single precision when divisor > 0,
     // its text decided by integer arithmetic where it can be (quotientTextInWidth).
-    void putQuotient(float value, std::int64_t numerator, std::int64_t divisor, int decimals,
-                     int width, std::string_view tooLong) {
-        if (width > 0 && quotientTextInWidth(value, numerator, divisor, decimals, width, at_)) {
-            at_ += static_cast<std::size_t>(width);
+    template <int Decimals, int Width>
+    void putQuotient(float value, std::int64_t numerator, std::int64_t divisor,
+                     std::string_view tooLong) {
+        if (quotientTextInWidth<Decimals, Width>(value, numerator, divisor, at_)) {
+            at_ += Width;
         } else {
             put(tooLong);
         }

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "common/clock.h"
+#include "common/quotient_text.h"
 
 namespace bsk {
 namespace {
@@ -106,6 +107,35 @@ TEST(RealText, InWidthTakesTheGeneralWayForLargeAndSpecialValues) {
     }
 }
 
+// quotientTextInWidth at the decimals (0-4) and widths (5, 9, 12) it is compiled for here.
+template <int Decimals>
+bool quotientText(int width, float value, std::int64_t numerator, std::int64_t divisor, char* out) {
+    switch (width) {
+        case 5:
+            return quotientTextInWidth<Decimals, 5>(value, numerator, divisor, out);
+        case 9:
+            return quotientTextInWidth<Decimals, 9>(value, numerator, divisor, out);
+        default:
+            return quotientTextInWidth<Decimals, 12>(value, numerator, divisor, out);
+    }
+}
+
+bool quotientText(int decimals, int width, float value, std::int64_t numerator,
+                  std::int64_t divisor, char* out) {
+    switch (decimals) {
+        case 0:
+            return quotientText<0>(width, value, numerator, divisor, out);
+        case 1:
+            return quotientText<1>(width, value, numerator, divisor, out);
+        case 2:
+            return quotientText<2>(width, value, numerator, divisor, out);
+        case 3:
+            return quotientText<3>(width, value, numerator, divisor, out);
+        default:
+            return quotientText<4>(width, value, numerator, divisor, out);
+    }
+}
+
 // The text of a quotient of counts, decided by integer arithmetic where it can be, is always
 // the text of its single-precision value: every quotient of small counts, halves at each
 // decimal place, negative counts, counts near 2^24 and divisors the integer way does not take.
@@ -118,7 +148,7 @@ TEST(QuotientTextInWidth, GivesTheTextOfTheSinglePrecisionQuotient) {
         char quotient[16] = {};
         const bool generalFits = realTextInWidth(value, decimals, width, general);
         const bool quotientFits =
-            quotientTextInWidth(value, numerator, divisor, decimals, width, quotient);
+            quotientText(decimals, width, value, numerator, divisor, quotient);
         ASSERT_EQ(quotientFits, generalFits) << numerator << " / " << divisor;
         if (generalFits) {
             ASSERT_EQ(std::string(quotient, static_cast<std::size_t>(width)),
@@ -130,6 +160,7 @@ TEST(QuotientTextInWidth, GivesTheTextOfTheSinglePrecisionQuotient) {
         for (std::int64_t numerator = -300; numerator <= 300; ++numerator) {
             for (std::int64_t divisor = -1; divisor <= 300; ++divisor) {
                 expectSame(numerator, divisor, decimals, 9);
+                expectSame(numerator, divisor, decimals, 5);
             }
         }
         for (const std::int64_t divisor : {2, 8, 20, 200, 2000, 4096, 20000}) {

@@ -182,6 +182,29 @@ TEST_F(ReportOutputTest, WidthRules) {
     }
 }
 
+// A count in a width known when compiled gives the text of the general way: in its field, and
+// whole when negative or longer.
+TEST(PieceCursor, NumberInACompiledWidthIsTheGeneralText) {
+    const auto expectSame = [](auto putCompiled, int width) {
+        for (long value = -40'000; value <= 1'100'000; ++value) {
+            char compiled[64];
+            char general[64];
+            PieceCursor fast(compiled);
+            putCompiled(fast, value);
+            PieceCursor slow(general);
+            slow.putNumber(value, width);
+            ASSERT_EQ(std::string_view(compiled, static_cast<std::size_t>(fast.at() - compiled)),
+                      std::string_view(general, static_cast<std::size_t>(slow.at() - general)))
+                << value << " in " << width;
+        }
+    };
+    expectSame([](PieceCursor& line, long value) { line.putNumber<1>(value); }, 1);
+    expectSame([](PieceCursor& line, long value) { line.putNumber<3>(value); }, 3);
+    expectSame([](PieceCursor& line, long value) { line.putNumber<4>(value); }, 4);
+    expectSame([](PieceCursor& line, long value) { line.putNumber<5>(value); }, 5);
+    expectSame([](PieceCursor& line, long value) { line.putNumber<6>(value); }, 6);
+}
+
 TEST_F(ReportOutputTest, WideFieldsAndRealNumberFields) {
     ReportFile& out = printer.out();
     const auto written = [&](const auto& write) {
