@@ -4,35 +4,6 @@
 
 namespace bsk {
 
-int textOffset(TextField field) {
-    switch (field) {
-        case TextField::LastName:
-            return 0;
-        case TextField::FirstName:
-            return 22;
-        case TextField::Team:
-            return 44;
-        case TextField::Comments:
-            return 66;
-    }
-    return 0;
-}
-
-int textCapacity(TextField field) {
-    return field == TextField::Comments ? 80 : 20;
-}
-
-std::string_view recordText(const RecordBuffer& buffer, TextField field) {
-    const int offset = textOffset(field);
-    const int length = std::min<int>(buffer[static_cast<std::size_t>(offset)], textCapacity(field));
-    return {reinterpret_cast<const char*>(buffer.data()) + offset + 1,
-            static_cast<std::size_t>(length)};
-}
-
-std::string_view PlayerRecord::text(TextField field) const {
-    return recordText(buffer_, field);
-}
-
 void PlayerRecord::setText(TextField field, std::string_view text) {
     const auto offset = static_cast<std::size_t>(textOffset(field));
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(textCapacity(field)));

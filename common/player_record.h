@@ -2,6 +2,7 @@
 // The 176-byte record of the data file, and typed access to its fields. Record 1 is the
 // ControlRecord (its NextRecord shares the Games offset); every other record is a player.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +35,23 @@ enum class NumberField : int {
 };
 inline constexpr NumberField kNextRecordField = NumberField::Games;
 
-int textOffset(TextField field);
-int textCapacity(TextField field);
+constexpr int textOffset(TextField field) {
+    switch (field) {
+        case TextField::LastName:
+            return 0;
+        case TextField::FirstName:
+            return 22;
+        case TextField::Team:
+            return 44;
+        case TextField::Comments:
+            return 66;
+    }
+    return 0;
+}
+
+constexpr int textCapacity(TextField field) {
+    return field == TextField::Comments ? 80 : 20;
+}
 
 // A view of a record buffer. A length byte above its string's capacity reads as the capacity,
 // so a damaged record never yields characters from outside its field.
@@ -43,7 +59,7 @@ class PlayerRecord {
   public:
     explicit PlayerRecord(RecordBuffer& buffer) : buffer_(buffer) {}
 
-    std::string_view text(TextField field) const;
+    std::string_view text(TextField field) const;          // inline below
     void setText(TextField field, std::string_view text);  // cut to the capacity
     std::int16_t number(NumberField field) const;          // inline below
     void setNumber(NumberField field, std::int16_t value);
@@ -52,8 +68,18 @@ class PlayerRecord {
     RecordBuffer& buffer_;
 };
 
-// The same reads on a record that is not to be changed.
-std::string_view recordText(const RecordBuffer& buffer, TextField field);
+// The same reads on a record that is not to be changed. Inline: the reports and the export
+// read every field of every record.
+inline std::string_view recordText(const RecordBuffer& buffer, TextField field) {
+    const auto offset = static_cast<std::size_t>(textOffset(field));
+    const auto length =
+        std::min<std::size_t>(buffer[offset], static_cast<std::size_t>(textCapacity(field)));
+    return {reinterpret_cast<const char*>(buffer.data()) + offset + 1, length};
+}
+
+inline std::string_view PlayerRecord::text(TextField field) const {
+    return recordText(buffer_, field);
+}
 // Inline: the reports and the export read every count of every record.
 inline std::int16_t recordNumber(const RecordBuffer& buffer, NumberField field) {
     const auto offset = static_cast<std::size_t>(field);

@@ -30,8 +30,7 @@ class IdListReport final : public ReportBody {
         line.putNumber<5>(player.number(NumberField::Games));
         line.put("\r\n      ");
         line.putInWidth(player.text(TextField::Comments), 74);
-        out.piecesEnd(line);
-        out.endLine();
+        out.piecesEndLine(line);
         return 2;
     }
 

@@ -41,8 +41,7 @@ void putOffensiveCounts(PieceCursor& line, const OffensiveCounts& counts) {
 void writeOffensiveCounts(ReportFile& out, const OffensiveCounts& counts) {
     PieceCursor line = out.piecesStart();
     putOffensiveCounts(line, counts);
-    out.piecesEnd(line);
-    out.endLine();
+    out.piecesEndLine(line);
 }
 
 class OffensiveReport final : public ReportBody {
@@ -61,8 +60,7 @@ class OffensiveReport final : public ReportBody {
         PieceCursor line = out.piecesStart();
         putPlayerName(line, player);
         putOffensiveCounts(line, counts);
-        out.piecesEnd(line);
-        out.endLine();
+        out.piecesEndLine(line);
         for (std::size_t index = 0; index < counts.size(); ++index) totals_[index] += counts[index];
         return 1;
     }

@@ -29,8 +29,7 @@ class PerGameReport : public ReportBody {
         putPlayerName(line, player);
         putCountsWithAverages(line, games, counts, averages);
         if (trailingBlank_) line.put(' ');
-        out.piecesEnd(line);
-        out.endLine();
+        out.piecesEndLine(line);
         gamesTotal_ += games;
         for (std::size_t index = 0; index < N; ++index) totals_[index] += counts[index];
         return 1;
@@ -44,8 +43,7 @@ class PerGameReport : public ReportBody {
         writeTotalsLead(out);
         PieceCursor line = out.piecesStart();
         putCountsWithAverages(line, gamesTotal_, totals_, averages);
-        out.piecesEnd(line);
-        out.endLine();
+        out.piecesEndLine(line);
     }
 
   protected:

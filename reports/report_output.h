@@ -72,6 +72,12 @@ class ReportFile {
         if (end > used_) lineOpen_ = true;
         used_ = end;
     }
+    // piecesEnd of pieces that end the line: 0x0D 0x0A put after them.
+    void piecesEndLine(PieceCursor cursor) {
+        cursor.put(std::string_view("\r\n"));
+        piecesEnd(cursor);
+        lineOpen_ = false;
+    }
 
   private:
     // Bytes are handed to the sink in chunks of this size, so a report of thousands of lines

@@ -62,7 +62,7 @@ class PieceCursor {
     // putNumber in a width known when compiled (1-6): the common case, a count that fits its
     // field, copied whole.
     template <int Width>
-    void putNumber(long value) {
+    [[gnu::always_inline]] void putNumber(long value) {
         constexpr long kTooLong = [] {
             long limit = 1;
             for (int digit = 0; digit < Width; ++digit) limit *= 10;
