@@ -33,6 +33,47 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
     return pairs;
 }();
 
+// The texts of 0 to 999 in three characters each, right-aligned with blanks ("  7") or with
+// zeros ("007"), one after another: most counts are copied from here whole instead of digit
+// by digit.
+using ThreeDigits = std::array<char, 3000>;
+constexpr ThreeDigits threeDigitTexts(char padding) {
+    ThreeDigits texts{};
+    for (std::size_t value = 0; value < 1000; ++value) {
+        char* const text = &texts[3 * value];
+        text[0] = value < 100 ? padding : static_cast<char>('0' + value / 100);
+        text[1] = value < 10 ? padding : static_cast<char>('0' + value / 10 % 10);
+        text[2] = static_cast<char>('0' + value % 10);
+    }
+    return texts;
+}
+inline constexpr ThreeDigits kBlankPaddedThree = threeDigitTexts(' ');
+inline constexpr ThreeDigits kZeroPaddedThree = threeDigitTexts('0');
+
+// value (below 10^Width, Width 1-6) right-aligned with blanks in Width characters at at.
+template <int Width>
+[[gnu::always_inline]] inline void putBlankPadded(char* at, std::uint32_t value) {
+    static_assert(Width >= 1 && Width <= 6);
+    if constexpr (Width <= 3) {
+        std::memcpy(at, &kBlankPaddedThree[3 * value + (3 - Width)], Width);
+    } else {
+        if (value < 1000) {
+            std::memset(at, ' ', Width - 3);
+            std::memcpy(at + Width - 3, &kBlankPaddedThree[3 * value], 3);
+        } else {
+            std::memcpy(at, &kBlankPaddedThree[3 * (value / 1000) + (6 - Width)], Width - 3);
+            std::memcpy(at + Width - 3, &kZeroPaddedThree[3 * (value % 1000)], 3);
+        }
+    }
+}
+
+// value (below 10^Digits, Digits 1-3) in Digits characters with leading zeros at at.
+template <int Digits>
+[[gnu::always_inline]] inline void putZeroPadded(char* at, std::uint32_t value) {
+    static_assert(Digits >= 1 && Digits <= 3);
+    std::memcpy(at, &kZeroPaddedThree[3 * value + (3 - Digits)], Digits);
+}
+
 // The number of decimal digits of value (1 for 0).
 [[gnu::always_inline]] inline int digitCount(std::uint64_t value) {
     int count = 1;
@@ -66,52 +107,30 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
     return at;
 }
 
-// The digits of value at at, in place; returns their end.
+// The digits of value at at, in place; returns their end. May fill the two bytes after the
+// end (within the room of a number text).
 [[gnu::always_inline]] inline char* putDigits(char* at, std::uint64_t value) {
+    if (value < 1000) {
+        // The usual count: three bytes copied from the table, from the first digit on.
+        const auto small = static_cast<std::size_t>(value);
+        const std::size_t length = std::size_t{1} + (small >= 10 ? 1 : 0) + (small >= 100 ? 1 : 0);
+        std::memcpy(at, &kZeroPaddedThree[3 * small + (3 - length)], 3);
+        return at + length;
+    }
     char* const end = at + digitCount(value);
     putDigitsBefore(end, value);
     return end;
 }
 
-// The texts of 0 to 999 in three characters, right-aligned with blanks ("  7") or with
-// zeros ("007"): a field of counts is copied from here whole instead of digit by digit.
-using ThreeDigits = std::array<std::array<char, 3>, 1000>;
-constexpr ThreeDigits threeDigitTexts(char padding) {
-    ThreeDigits texts{};
-    for (std::size_t value = 0; value < texts.size(); ++value) {
-        texts[value] = {static_cast<char>('0' + value / 100),
-                        static_cast<char>('0' + value / 10 % 10),
-                        static_cast<char>('0' + value % 10)};
-        if (value < 100) texts[value][0] = padding;
-        if (value < 10) texts[value][1] = padding;
-    }
-    return texts;
-}
-inline constexpr ThreeDigits kBlankPaddedThree = threeDigitTexts(' ');
-inline constexpr ThreeDigits kZeroPaddedThree = threeDigitTexts('0');
-
-// value (below 10^Width, Width 1-6) right-aligned with blanks in Width characters at at.
-template <int Width>
-[[gnu::always_inline]] inline void putBlankPadded(char* at, std::uint32_t value) {
-    static_assert(Width >= 1 && Width <= 6);
-    if constexpr (Width <= 3) {
-        std::memcpy(at, &kBlankPaddedThree[value][3 - Width], Width);
+// The decimals digits (1-3) of fraction, with leading zeros, at at.
+[[gnu::always_inline]] inline void putDecimals(char* at, std::uint32_t fraction, int decimals) {
+    if (decimals == 1) {
+        putZeroPadded<1>(at, fraction);
+    } else if (decimals == 2) {
+        putZeroPadded<2>(at, fraction);
     } else {
-        if (value < 1000) {
-            std::memset(at, ' ', Width - 3);
-            std::memcpy(at + Width - 3, kBlankPaddedThree[value].data(), 3);
-        } else {
-            std::memcpy(at, &kBlankPaddedThree[value / 1000][6 - Width], Width - 3);
-            std::memcpy(at + Width - 3, kZeroPaddedThree[value % 1000].data(), 3);
-        }
+        putZeroPadded<3>(at, fraction);
     }
-}
-
-// value (below 10^Digits, Digits 1-3) in Digits characters with leading zeros at at.
-template <int Digits>
-[[gnu::always_inline]] inline void putZeroPadded(char* at, std::uint32_t value) {
-    static_assert(Digits >= 1 && Digits <= 3);
-    std::memcpy(at, &kZeroPaddedThree[value][3 - Digits], Digits);
 }
 
 }  // namespace ratio_text
@@ -186,9 +205,8 @@ struct RoundedScaled {
         static_cast<std::uint64_t>(ratio_text::kPowersOfTen[static_cast<std::size_t>(decimals)]);
     at = ratio_text::putDigits(at, magnitude / power);
     *at++ = '.';
-    at += decimals;
-    ratio_text::putDigitsBefore(at, magnitude % power, decimals);
-    return at;
+    ratio_text::putDecimals(at, static_cast<std::uint32_t>(magnitude % power), decimals);
+    return at + decimals;
 }
 
 // The text of ratio rounded to decimals (0-3) places as roundedScaled rounds it: at least one

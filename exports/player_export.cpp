@@ -1,6 +1,7 @@
 #include "exports/player_export.h"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -53,6 +54,14 @@ void appendCsvHeader(std::string& out) {
 
 namespace {
 
+// The bytes of a stored text that are their own UTF-8 and need no quotes in a CSV field:
+// printable ASCII but the comma and the quote. A table: the export looks up every byte.
+constexpr std::array<bool, 256> kPlainCsvByte = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = ' '; byte < 0x7F; ++byte) plain[byte] = byte != ',' && byte != '"';
+    return plain;
+}();
+
 // A text column as a CSV field: straight to out; the rare one that needs quotes is put back
 // quoted.
 void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
@@ -60,7 +69,7 @@ void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn 
     // field.
     const std::string_view stored = storedText(figures, column);
     if (std::all_of(stored.begin(), stored.end(), [](char character) {
-            return character >= ' ' && character < 0x7F && character != ',' && character != '"';
+            return kPlainCsvByte[static_cast<unsigned char>(character)];
         })) {
         out.append(stored);
         return;
