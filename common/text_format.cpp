@@ -82,7 +82,7 @@ struct FastReal {
     std::size_t length = 0;  // the characters of the text, without blanks
 };
 
-// The FastReal of rounded (the magnitude times 10^decimals) of a value whose sign is negative.
+// The FastReal of rounded (the magnitude times 10^decimals) of a value, negative or not.
 FastReal fastRealOf(std::uint64_t rounded, int decimals, bool negative) {
     // At least decimals + 1 digits, a point before the decimals.
     std::size_t digitCount = 1;
