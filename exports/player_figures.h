@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "common/player_record.h"
-#include "exports/export_columns.h"
 #include "common/ratio_text.h"
+#include "exports/export_columns.h"
 
 namespace bsk {
 
