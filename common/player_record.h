@@ -80,6 +80,7 @@ inline std::string_view recordText(const RecordBuffer& buffer, TextField field) 
 inline std::string_view PlayerRecord::text(TextField field) const {
     return recordText(buffer_, field);
 }
+
 // Inline: the reports and the export read every count of every record.
 inline std::int16_t recordNumber(const RecordBuffer& buffer, NumberField field) {
     const auto offset = static_cast<std::size_t>(field);

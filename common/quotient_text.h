@@ -30,23 +30,27 @@ template <int Decimals, int Width>
         if (divisor > 0 && divisor < kExactInFloat && numerator > -kExactInFloat &&
             numerator < kExactInFloat) {
             const RoundedScaled quotient = roundScaled({numerator, divisor}, Decimals);
+            // The usual case, a quotient of at least zero in a narrow field: the whole part's
+            // digits and the decimals copied whole from the tables.
+            constexpr int kWholeWidth = Width - (Decimals > 0 ? Decimals + 1 : 0);
+            constexpr bool kTableField = kWholeWidth >= 1 && kWholeWidth <= 6;
+            constexpr auto kPower = static_cast<std::uint32_t>(ratio_text::kPowersOfTen[Decimals]);
+            constexpr std::uint64_t kTooLong = [] {
+                std::uint64_t limit = kPower;
+                for (int digit = 0; digit < kWholeWidth; ++digit) limit *= 10;
+                return limit;
+            }();
+            const bool fromTables = kTableField && quotient.rounded >= 0;
+            const std::size_t length =
+                fromTables ? 0 : roundedTextLength(quotient.rounded, Decimals);
+            const bool fits = fromTables ? static_cast<std::uint64_t>(quotient.rounded) < kTooLong
+                                         : length <= static_cast<std::size_t>(Width);
             const bool farFromHalf = (quotient.fromHalf << 20) > 2 * quotient.magnitude;
             const bool exactHalf = quotient.fromHalf == 0 && Width <= 7;
-            constexpr int kWholeWidth = Width - (Decimals > 0 ? Decimals + 1 : 0);
-            if constexpr (kWholeWidth >= 1 && kWholeWidth <= 6) {
-                // The usual case, a quotient of at least zero: the whole part's digits and the
-                // decimals copied whole.
-                if (quotient.rounded >= 0) {
-                    constexpr auto kPower =
-                        static_cast<std::uint32_t>(ratio_text::kPowersOfTen[Decimals]);
-                    constexpr std::uint64_t kTooLong = [] {
-                        std::uint64_t limit = kPower;
-                        for (int digit = 0; digit < kWholeWidth; ++digit) limit *= 10;
-                        return limit;
-                    }();
-                    const bool fits = static_cast<std::uint64_t>(quotient.rounded) < kTooLong;
-                    if (farFromHalf || (exactHalf && fits)) {
-                        if (!fits) return false;
+            if (farFromHalf || (exactHalf && fits)) {
+                if (!fits) return false;
+                if constexpr (kTableField) {
+                    if (fromTables) {
                         const auto rounded = static_cast<std::uint32_t>(quotient.rounded);
                         ratio_text::putBlankPadded<kWholeWidth>(out, rounded / kPower);
                         if constexpr (Decimals > 0) {
@@ -56,13 +60,7 @@ template <int Decimals, int Width>
                         }
                         return true;
                     }
-                    return realTextInWidth(value, Decimals, Width, out);
                 }
-            }
-            const std::size_t length = roundedTextLength(quotient.rounded, Decimals);
-            const bool fits = length <= static_cast<std::size_t>(Width);
-            if (farFromHalf || (exactHalf && fits)) {
-                if (!fits) return false;
                 std::memset(out, ' ', static_cast<std::size_t>(Width));
                 putRounded(out + Width - length, quotient.rounded, Decimals);
                 return true;

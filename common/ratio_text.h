@@ -81,10 +81,9 @@ template <int Digits>
     return count + (value >= 10) + (value >= 100) + (value >= 1'000);
 }
 
-// The digits of value ending just before end, at least minimum of them (leading zeros);
-// returns where they start. 32-bit steps while the rest fits (the usual counts are 16-bit).
-[[gnu::always_inline]] inline char* putDigitsBefore(char* end, std::uint64_t value,
-                                                    int minimum = 1) {
+// The digits of value ending just before end; returns where they start. 32-bit steps while
+// the rest fits.
+[[gnu::always_inline]] inline char* putDigitsBefore(char* end, std::uint64_t value) {
     char* at = end;
     while (value > UINT32_MAX) {
         *--at = static_cast<char>('0' + value % 10);
@@ -103,7 +102,6 @@ template <int Digits>
     } else {
         *--at = static_cast<char>('0' + rest);
     }
-    while (end - at < minimum) *--at = '0';
     return at;
 }
 
