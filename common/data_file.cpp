@@ -421,11 +421,7 @@ void DataFile::beginWriteSequence(std::string_view step) {
     struct stat openFile {};
     if (::fstat(fd_.get(), &openFile) != 0) fail(statusForErrno(errno), step);
     const std::string name = findDataFileName(directory_);
-    struct stat namedFile {};
-    if (name.empty() || ::stat((directory_ / name).c_str(), &namedFile) != 0 ||
-        namedFile.st_dev != openFile.st_dev || namedFile.st_ino != openFile.st_ino) {
-        fail(file_status::FileLost, step);
-    }
+    if (name.empty() || !isSameFile(directory_ / name)) fail(file_status::FileLost, step);
     lengthAtSequenceStart_ = openFile.st_size;
 }
 
