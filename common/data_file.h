@@ -153,6 +153,19 @@ class DataFile {
     std::string emptyFileName_;
 };
 
+// Reads file in large blocks while it lives (a pass from start to end), and turns that off
+// again on every way out.
+class SequentialReading {
+  public:
+    explicit SequentialReading(DataFile& file) : file_(file) { file_.setSequentialReading(true); }
+    ~SequentialReading() { file_.setSequentialReading(false); }
+    SequentialReading(const SequentialReading&) = delete;
+    SequentialReading& operator=(const SequentialReading&) = delete;
+
+  private:
+    DataFile& file_;
+};
+
 // The status number for an operating-system error number.
 std::int16_t statusForErrno(int error);
 

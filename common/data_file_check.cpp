@@ -104,7 +104,7 @@ CheckResult checkDataFile(DataFile& file) {
     }
 
     std::int64_t nextRecord = -1;  // known only with a whole control record
-    file.setSequentialReading(true);
+    const SequentialReading sequential(file);
     file.setStatus(file_status::Ok);
     // Nothing reads a record past the last record number there is: those are counted in one
     // finding, not read one by one (a huge sparse file would take hours).
@@ -141,7 +141,6 @@ CheckResult checkDataFile(DataFile& file) {
         }
         checkCounts(findings, recordAt, record);
     }
-    file.setSequentialReading(false);
     if (records > numbered && result.readStatus == file_status::Ok) {
         findings.push_back("file: " + std::to_string(records - numbered) + " records past record " +
                            std::to_string(kLastPossibleRecord) + ", the last record number");

@@ -4,23 +4,6 @@
 
 namespace bsk {
 
-namespace {
-
-// Reads the data file in large blocks while a walk goes through it, and turns that off again
-// on every way out.
-class SequentialReading {
-  public:
-    explicit SequentialReading(DataFile& file) : file_(file) { file_.setSequentialReading(true); }
-    ~SequentialReading() { file_.setSequentialReading(false); }
-    SequentialReading(const SequentialReading&) = delete;
-    SequentialReading& operator=(const SequentialReading&) = delete;
-
-  private:
-    DataFile& file_;
-};
-
-}  // namespace
-
 void forEachPlayer(DataFile& file, std::string_view teamSelection, std::string_view step,
                    const std::function<void(std::int16_t, const RecordBuffer&)>& visit) {
     const SequentialReading sequential(file);
