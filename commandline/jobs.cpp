@@ -31,7 +31,6 @@ std::string dataFileName(const DataFile& file) {
 }
 
 void openDataFileForReading(DataFile& file) {
-    file.setStatus(file_status::Ok);
     file.open(DataFile::Access::ReadShared);
     if (file.status() != file_status::Ok) failWithStatus(file, file.status());
     try {
@@ -107,7 +106,6 @@ int runLeaders(const LeadersJob& job) {
 
 int runCheck() {
     DataFile file;
-    file.setStatus(file_status::Ok);
     file.open(DataFile::Access::ReadShared);
     if (file.status() != file_status::Ok) failWithStatus(file, file.status());
     const CheckResult result = checkDataFile(file);

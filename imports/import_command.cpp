@@ -28,7 +28,6 @@ int fail(std::ostream& err, std::string_view name, std::string_view reason) {
 // The data file of directory, opened and locked, still the file of its name.
 void openLocked(DataFile& dataFile) {
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        dataFile.setStatus(file_status::Ok);
         dataFile.open();
         if (dataFile.status() != file_status::Ok) return;
         if (dataFile.isSameFile(dataFile.path())) return;
