@@ -11,7 +11,6 @@ namespace bsk {
 
 namespace {
 
-constexpr std::size_t kFlushSize = 64 * 1024;
 constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
@@ -160,8 +159,8 @@ class JsonRow {
 
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
                  const ExportOutput& output) {
-    std::string pending;
-    pending.reserve(kFlushSize + 4096);
+    PendingOutput pendingOutput(output);
+    std::string& pending = pendingOutput.text();
     JsonRow jsonRow;
     bool first = true;
     if (format == ExportFormat::Csv) {
@@ -178,13 +177,10 @@ void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat fo
             jsonRow.append(pending, figures);
         }
         first = false;
-        if (pending.size() >= kFlushSize) {
-            output(pending);
-            pending.clear();
-        }
+        pendingOutput.endRow();
     });
     if (format == ExportFormat::Json) pending.append(first ? "]\n" : "\n]\n");
-    output(pending);
+    pendingOutput.flush();
 }
 
 }  // namespace bsk

@@ -158,29 +158,7 @@ void appendHead(std::string& out, Column column) {
     out += "</th>";
 }
 
-// The text of the page on its way out: handed on in pieces of whole rows, so that a page of a
-// full file is never held whole.
-class PageOutput {
-  public:
-    explicit PageOutput(const ExportOutput& output) : output_(output) {
-        text_.reserve(kFlushSize + 16 * 1024);
-    }
-    std::string& text() { return text_; }
-    void endRow() {
-        if (text_.size() >= kFlushSize) flush();
-    }
-    void flush() {
-        output_(text_);
-        text_.clear();
-    }
-
-  private:
-    static constexpr std::size_t kFlushSize = 64 * 1024;
-    const ExportOutput& output_;
-    std::string text_;
-};
-
-void appendTable(PageOutput& output, const SeasonPage& page, const TableGroup& group) {
+void appendTable(PendingOutput& output, const SeasonPage& page, const TableGroup& group) {
     std::string& out = output.text();
     out += "<section id=\"";
     out += group.id;
@@ -223,7 +201,7 @@ SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const 
 
 void writeSeasonPage(const SeasonPage& page, const ExportOutput& output) {
     const std::string title = page.team ? *page.team : "All players";
-    PageOutput pageOutput(output);
+    PendingOutput pageOutput(output);
     std::string& out = pageOutput.text();
     out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
