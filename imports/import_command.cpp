@@ -81,7 +81,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     struct stat dataStatus {};
     if (!creating) {
         removeLeftovers(dataPath);
-        removeLeftovers(replacedPath);
+        if (replacedPath != dataPath) removeLeftovers(replacedPath);
         removeLeftovers(backupPathFor(dataPath));
         if (::stat(dataPath.c_str(), &dataStatus) != 0) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(errno)));
