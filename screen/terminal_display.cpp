@@ -122,8 +122,8 @@ struct TerminalState {
     // Outside the 80 x 25 cells the window stays in the colours of a blank PC display.
     short outsidePair = 0;
 
+    // The handlers the program's own replaced, to put back; empty while none is installed.
     std::vector<std::pair<int, struct sigaction>> previousActions;
-    bool handlersInstalled = false;
 };
 
 struct TerminalDisplay::State : TerminalState {};
@@ -149,16 +149,13 @@ void installSignalHandlers(State& state) {
             state.previousActions.emplace_back(signal, previous);
         }
     }
-    state.handlersInstalled = true;
 }
 
 void restoreSignalHandlers(State& state) {
-    if (!state.handlersInstalled) return;
     for (const auto& [signal, previous] : state.previousActions) {
         sigaction(signal, &previous, nullptr);
     }
     state.previousActions.clear();
-    state.handlersInstalled = false;
 }
 
 // The terminal back to its own state and the curses screen freed.
@@ -168,10 +165,6 @@ void releaseScreen(State& state) {
     state.screen = nullptr;
     state.ended = true;
     restoreSignalHandlers(state);
-}
-
-void throwIfSignalled() {
-    throwIfTerminationRequested();
 }
 
 short colourPair(State& state, int foreground, int background) {
@@ -426,11 +419,11 @@ void TerminalDisplay::present() {
 std::uint8_t TerminalDisplay::readKeyCode() {
     State& state = *state_;
     if (state.ended) throw std::logic_error("key read after the terminal was restored");
-    throwIfSignalled();
+    throwIfTerminationRequested();
     if (state.queuedCodes.empty()) present();
     const ReadAtOnce readAtOnce = [] { return readInput(0); };
     while (state.queuedCodes.empty() || state.tooSmall) {
-        throwIfSignalled();
+        throwIfTerminationRequested();
         const std::optional<CursesInput> input = readInput(kKeyWaitMilliseconds);
         if (!input) {
             if (inputGone()) throw TerminationRequested{SIGHUP};
