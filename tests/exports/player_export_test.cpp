@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
@@ -75,6 +76,44 @@ TEST_F(PlayerExportTest, ReadFailureStopsAfterWholeRows) {
                              [&out](std::string_view bytes) { out += bytes; }),
                  DataFileError);
     EXPECT_EQ(out, "");
+}
+
+// A large export reaches its output in pieces of whole rows, none much larger than 64 KiB, so
+// that a full file's export is never held whole; together they are the export.
+TEST(PlayerExportPieces, ALargeExportArrivesInBoundedPiecesOfWholeRows) {
+    test::TempDir dir;
+    std::vector<test::PlayerData> players;
+    for (int index = 0; index < 3000; ++index) {
+        test::PlayerData player =
+            test::storedPlayer("PLAYER" + std::to_string(index), "Ann", "Hawks", "A comment");
+        player.games = static_cast<std::int16_t>(index % 40);
+        player.fgAttempts = static_cast<std::int16_t>(index % 300);
+        player.fgMade = static_cast<std::int16_t>(index % 100);
+        players.push_back(player);
+    }
+    test::writeDataFile(dir / kDataFileName, players);
+    DataFile file(dir.path());
+    file.open(DataFile::Access::ReadShared);
+    ASSERT_EQ(file.status(), file_status::Ok);
+    for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Json}) {
+        std::vector<std::string> pieces;
+        writeExport(file, "ALL", format,
+                    [&pieces](std::string_view bytes) { pieces.emplace_back(bytes); });
+        std::string whole;
+        for (const std::string& piece : pieces) whole += piece;
+        std::string atOnce;
+        writeExport(file, "ALL", format, [&atOnce](std::string_view bytes) { atOnce += bytes; });
+        EXPECT_EQ(whole, atOnce);
+        EXPECT_GT(pieces.size(), 3u);
+        for (const std::string& piece : pieces) {
+            EXPECT_LE(piece.size(), 64u * 1024 + 1024);
+            if (format == ExportFormat::Csv) {
+                EXPECT_TRUE(piece.ends_with("\r\n"));
+            } else {
+                EXPECT_TRUE(piece.ends_with("}") || piece.ends_with("]\n"));
+            }
+        }
+    }
 }
 
 }  // namespace
