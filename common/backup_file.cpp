@@ -1,8 +1,5 @@
 #include "common/backup_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <string>
 
 #include "common/whole_file.h"
@@ -13,17 +10,14 @@ std::filesystem::path backupPathFor(const std::filesystem::path& dataFile) {
     return dataFile.parent_path() / kBackupFileName;
 }
 
-int writeBackup(const std::filesystem::path& dataFile, std::string_view content) {
-    struct stat status {};
-    if (::stat(dataFile.c_str(), &status) != 0) return errno;
-    return writeWholeFile(backupPathFor(dataFile), content, status.st_mode & 07777,
-                          Placement::Replace);
+int writeBackup(const std::filesystem::path& dataFile, int dataFd, std::string_view content) {
+    return replaceWholeFile(backupPathFor(dataFile), content, dataFd);
 }
 
-int backUpDataFile(const std::filesystem::path& dataFile) {
+int backUpDataFile(const std::filesystem::path& dataFile, int dataFd) {
     std::string content;
-    if (const int error = readWholeFile(dataFile, content)) return error;
-    return writeBackup(dataFile, content);
+    if (const int error = readWholeFile(dataFd, content)) return error;
+    return writeBackup(dataFile, dataFd, content);
 }
 
 }  // namespace bsk

@@ -12,11 +12,13 @@ inline constexpr const char* kBackupFileName = "BSKTBALL.BAK";
 // The backup's path for the data file at dataFile.
 std::filesystem::path backupPathFor(const std::filesystem::path& dataFile);
 
-// Keeps content (the data file's bytes) as the backup, whole or not at all, with the data
-// file's permissions. Returns 0 or the errno.
-int writeBackup(const std::filesystem::path& dataFile, std::string_view content);
+// Keeps content (the data file's bytes) as the backup of the data file at dataFile, whole or
+// not at all, with the owner, group, mode, POSIX ACL and extended attributes of the open data
+// file dataFd, never those of a file (or link) already under the backup's name. Returns 0 or
+// the errno.
+int writeBackup(const std::filesystem::path& dataFile, int dataFd, std::string_view content);
 
-// Keeps the data file's present bytes as the backup. Returns 0 or the errno.
-int backUpDataFile(const std::filesystem::path& dataFile);
+// Keeps the present bytes of the open data file dataFd as the backup. Returns 0 or the errno.
+int backUpDataFile(const std::filesystem::path& dataFile, int dataFd);
 
 }  // namespace bsk

@@ -82,7 +82,8 @@ void Bsktcomm::writeRecord(std::int32_t recordNumber, std::string_view step) {
 void Bsktcomm::keepBackup(std::string_view step) {
     if (backupKept_) return;
     removeLeftovers(backupPathFor(file_.path()));
-    if (const int error = backUpDataFile(file_.path())) SHOWFILEERROR(statusForErrno(error), step);
+    if (const int error = backUpDataFile(file_.path(), file_.descriptor()))
+        SHOWFILEERROR(statusForErrno(error), step);
     backupKept_ = true;
 }
 

@@ -75,6 +75,9 @@ class DataFile {
     bool isOpen() const { return fd_.valid(); }
     // The path of the open file (empty when not open).
     const std::filesystem::path& path() const { return path_; }
+    // The descriptor of the open file, or of the empty file that open() found and holds; -1 when
+    // there is neither. What replaces the file takes its owner, mode, ACL and attributes from it.
+    int descriptor() const { return fd_.valid() ? fd_.get() : emptyFile_.get(); }
     // The name of the empty data file that open() found and holds locked (status 10), or
     // empty: a creation puts the new file in its place.
     const std::string& emptyFileName() const { return emptyFileName_; }

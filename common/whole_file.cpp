@@ -1,5 +1,7 @@
 #include "common/whole_file.h"
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,12 +38,48 @@ int syncDirectory(const std::filesystem::path& directory) {
     return dir.close();
 }
 
-// Writes content to the new temporary file and syncs it.
-int fillTemporary(int fd, std::string_view content, mode_t mode) {
-    if (const int error = writeAll(fd, content)) return error;
-    if (::fchmod(fd, mode) != 0) return errno;
-    if (::fsync(fd) != 0) return errno;
+// The errno of a library call that failed, which may not have set it.
+int failedWith(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
+
+// Gives the new temporary file the owner and group of model where this user may (the group
+// alone where only that may be given), then its mode, POSIX ACL and extended attributes (those
+// that carry an ACL are the ACL's own, and the library's list of attributes never copied).
+int copyMetadata(int model, int file, const std::filesystem::path& temporary) {
+    struct stat status {};
+    if (::fstat(model, &status) != 0) return errno;
+    if (::fchown(file, status.st_uid, status.st_gid) != 0) {
+        (void)::fchown(file, static_cast<uid_t>(-1), status.st_gid);
+    }
+    // After the owner, which clears the set-ID bits.
+    if (::fchmod(file, status.st_mode & 07777) != 0) return errno;
+    errno = 0;
+    if (::perm_copy_fd("", model, temporary.c_str(), file, nullptr) != 0) {
+        return failedWith(ENOTSUP);
+    }
+    errno = 0;
+    if (::attr_copy_fd("", model, temporary.c_str(), file, nullptr, nullptr) != 0) {
+        return failedWith(ENOTSUP);
+    }
     return 0;
+}
+
+// Writes content to the new temporary file, syncs it and closes it, then puts it in place
+// as target: renamed over it, or linked where no file of that name is yet.
+int placeTemporary(UniqueFd& file, const std::filesystem::path& temporary,
+                   const std::filesystem::path& target, std::string_view content, bool replace) {
+    int error = writeAll(file.get(), content);
+    if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+    if (error == 0) error = file.close();
+    if (error == 0) {
+        const int placed = replace ? ::rename(temporary.c_str(), target.c_str())
+                                   : ::link(temporary.c_str(), target.c_str());
+        if (placed != 0) error = errno;
+    }
+    if (error != 0 || !replace) ::unlink(temporary.c_str());
+    if (error != 0) return error;
+    return syncDirectory(directoryOf(target));
 }
 
 }  // namespace
@@ -50,14 +88,19 @@ int readWholeFile(const std::filesystem::path& path, std::string& content) {
     content.clear();
     UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) return errno;
+    return readWholeFile(file.get(), content);
+}
+
+int readWholeFile(int fd, std::string& content) {
+    content.clear();
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) return errno;
+    if (::fstat(fd, &status) != 0) return errno;
     if (S_ISDIR(status.st_mode)) return EISDIR;
     if (!S_ISREG(status.st_mode)) return EINVAL;
     content.reserve(static_cast<std::size_t>(status.st_size));
     char block[65536];
     for (;;) {
-        const ssize_t got = ::read(file.get(), block, sizeof block);
+        const ssize_t got = ::pread(fd, block, sizeof block, static_cast<off_t>(content.size()));
         if (got < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -87,30 +130,27 @@ UniqueFd createTemporary(const std::filesystem::path& target, mode_t mode,
     return file;
 }
 
-int writeWholeFile(const std::filesystem::path& target, std::string_view content, mode_t mode,
-                   Placement placement) {
-    const std::filesystem::path directory = directoryOf(target);
+int writeNewWholeFile(const std::filesystem::path& target, std::string_view content, mode_t mode) {
     std::filesystem::path temporary;
     UniqueFd file = createTemporary(target, 0600, temporary);
     if (!file.valid()) return errno;
-    // A replaced file keeps its owner and group where this user may give them (a data file
-    // shared through its group stays readable to the group), as far as the system lets it.
-    if (struct stat replaced{}; placement == Placement::Replace &&
-                                ::stat(target.c_str(), &replaced) == 0 &&
-                                ::fchown(file.get(), replaced.st_uid, replaced.st_gid) != 0) {
-        (void)::fchown(file.get(), static_cast<uid_t>(-1), replaced.st_gid);
+    if (::fchmod(file.get(), mode) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
     }
-    int error = fillTemporary(file.get(), content, mode);
-    if (error == 0) error = file.close();
-    if (error == 0) {
-        const int placed = placement == Placement::Replace
-                               ? ::rename(temporary.c_str(), target.c_str())
-                               : ::link(temporary.c_str(), target.c_str());
-        if (placed != 0) error = errno;
+    return placeTemporary(file, temporary, target, content, false);
+}
+
+int replaceWholeFile(const std::filesystem::path& target, std::string_view content, int model) {
+    std::filesystem::path temporary;
+    UniqueFd file = createTemporary(target, 0600, temporary);
+    if (!file.valid()) return errno;
+    if (const int error = copyMetadata(model, file.get(), temporary)) {
+        ::unlink(temporary.c_str());
+        return error;
     }
-    if (error != 0 || placement == Placement::New) ::unlink(temporary.c_str());
-    if (error != 0) return error;
-    return syncDirectory(directory);
+    return placeTemporary(file, temporary, target, content, true);
 }
 
 void removeLeftovers(const std::filesystem::path& target) {

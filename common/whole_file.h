@@ -13,18 +13,22 @@
 
 namespace bsk {
 
-enum class Placement {
-    Replace,  // over the file of that name (there may be none)
-    New,      // only where there is no file of that name yet (EEXIST otherwise)
-};
-
 // Reads the whole file at path into content. Returns 0 or the errno.
 int readWholeFile(const std::filesystem::path& path, std::string& content);
+// The same for the open file fd, read from its start.
+int readWholeFile(int fd, std::string& content);
 
-// Puts content in place as target with the permission bits mode. Returns 0 or the errno;
-// on failure target is as it was and no temporary file is left.
-int writeWholeFile(const std::filesystem::path& target, std::string_view content, mode_t mode,
-                   Placement placement);
+// Puts content in place as target where there is no file of that name yet (EEXIST otherwise),
+// with the permission bits mode. Returns 0 or the errno; on failure target is as it was and no
+// temporary file is left.
+int writeNewWholeFile(const std::filesystem::path& target, std::string_view content, mode_t mode);
+
+// Puts content in place as target, over the file of that name (there may be none), with the
+// owner and group (as far as this user may give them), mode, POSIX ACL and extended attributes
+// of the open file model; never with those of the file it replaces, and a symbolic link at
+// target is replaced, not followed. Returns 0 or the errno; on failure target is as it was and
+// no temporary file is left.
+int replaceWholeFile(const std::filesystem::path& target, std::string_view content, int model);
 
 // Creates a new temporary file of target beside it (a name that removeLeftovers finds and that
 // no search for target matches), opened for reading and writing with the permission bits

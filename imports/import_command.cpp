@@ -77,13 +77,16 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     std::filesystem::path replacedPath =
         creating ? dataPath : std::filesystem::canonical(dataPath, resolveError);
     if (resolveError) replacedPath = dataPath;
+    // The locked data file (or the empty one in its place): read through it, and what replaces
+    // it or backs it up takes its owner, mode, ACL and attributes from it.
+    const int dataFd = dataFile.descriptor();
     std::string content;
-    struct stat dataStatus {};
     if (!creating) {
         removeLeftovers(dataPath);
         if (replacedPath != dataPath) removeLeftovers(replacedPath);
         removeLeftovers(backupPathFor(dataPath));
-        if (::stat(dataPath.c_str(), &dataStatus) != 0) {
+        struct stat dataStatus {};
+        if (::fstat(dataFd, &dataStatus) != 0) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(errno)));
         }
         // The file is read whole: one past the last record number there is (a damaged or huge
@@ -92,7 +95,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
             return fail(err, dataName,
                         "holds records past record 32767 (bsktball check lists what is wrong)");
         }
-        if (const int error = readWholeFile(dataPath, content)) {
+        if (const int error = readWholeFile(dataFd, content)) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
         }
     }
@@ -115,17 +118,16 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
 
     if (!creating && result.content == content) return 0;  // no rows: nothing to change
     if (creating) {
-        if (const int error =
-                writeWholeFile(dataPath, result.content, newFileMode(),
-                               replacingEmpty ? Placement::Replace : Placement::New)) {
+        if (const int error = replacingEmpty
+                                  ? replaceWholeFile(dataPath, result.content, dataFd)
+                                  : writeNewWholeFile(dataPath, result.content, newFileMode())) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
         }
     } else {
-        if (const int error = writeBackup(dataPath, content)) {
+        if (const int error = writeBackup(dataPath, dataFd, content)) {
             return fail(err, kBackupFileName, fileErrorMessage(statusForErrno(error)));
         }
-        if (const int error = writeWholeFile(replacedPath, result.content,
-                                             dataStatus.st_mode & 07777, Placement::Replace)) {
+        if (const int error = replaceWholeFile(replacedPath, result.content, dataFd)) {
             return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
         }
     }

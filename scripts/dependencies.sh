@@ -4,6 +4,9 @@
 
 bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-dev tmux faketime fiu-utils
     libcli11-dev nlohmann-json3-dev libcsv-dev
+    # the ACL and extended attributes that a replaced file keeps, and the tools that set them in
+    # the tests
+    libacl1-dev libattr1-dev acl attr
     # the man page's lint, the Debian package (dpkg-shlibdeps), the printing test's print server
     # with its PDF printer, and the screen pictures
     mandoc dpkg-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
