@@ -96,6 +96,9 @@ void checkCounts(std::vector<std::string>& findings, std::int64_t recordAt,
 void checkTexts(std::vector<std::string>& findings, std::int64_t recordAt,
                 const RecordBuffer& record) {
     for (const FieldName<TextField>& text : kTexts) {
+        // A length byte above capacity is a finding of its own; what follows it is no text.
+        const int length = record[static_cast<std::size_t>(textOffset(text.field))];
+        if (length > textCapacity(text.field)) continue;
         const std::string_view stored = recordText(record, text.field);
         const auto control = std::find_if(stored.begin(), stored.end(), [](char character) {
             const auto byte = static_cast<std::uint8_t>(character);
