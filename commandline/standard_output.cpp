@@ -48,6 +48,12 @@ void Utf8Sink::write(std::string_view bytes) {
     target_->write(converted_);
 }
 
+void Utf8Sink::writeReport(std::string_view bytes, std::span<const std::uint32_t> ownControls) {
+    converted_.clear();
+    cp437::appendUtf8Keeping(converted_, bytes, ownControls);
+    target_->write(converted_);
+}
+
 bool standardOutputIsTerminal() {
     return !standardOutputClosed && ::isatty(STDOUT_FILENO) == 1;
 }

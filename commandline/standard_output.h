@@ -2,6 +2,8 @@
 // Standard output for the command line's jobs: written with write(2), every failure reported
 // (a closed descriptor, a full disk, a pipe whose reader has gone).
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,13 +24,16 @@ class StandardOutputSink : public ReportSink {
     void close() override {}
 };
 
-// A sink that converts code page 437 to UTF-8 (CR, LF and form feed kept) on its way to
-// another sink.
+// A sink that converts code page 437 to UTF-8 on its way to another sink: a report's own line
+// ends and form feeds kept, every other control byte as its glyph (CR, LF and form feed kept
+// too in bytes written without the report's marks).
 class Utf8Sink : public ReportSink {
   public:
     explicit Utf8Sink(std::unique_ptr<ReportSink> target) : target_(std::move(target)) {}
     void write(std::string_view bytes) override;
     void close() override { target_->close(); }
+    bool convertsToUtf8() const override { return true; }
+    void writeReport(std::string_view bytes, std::span<const std::uint32_t> ownControls) override;
 
   private:
     std::unique_ptr<ReportSink> target_;

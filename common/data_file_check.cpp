@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 #include <utility>
+
+#include "screen/cp437.h"
 
 namespace bsk {
 
@@ -88,6 +91,31 @@ void checkCounts(std::vector<std::string>& findings, std::int64_t recordAt,
     }
 }
 
+// A byte below 0x20 or 0x7F in a stored text would act on a printer or a terminal: the first
+// of each text, by its number and its picture.
+void checkTexts(std::vector<std::string>& findings, std::int64_t recordAt,
+                const RecordBuffer& record) {
+    for (const FieldName<TextField>& text : kTexts) {
+        // A length byte above capacity is a finding of its own; what follows it is no text.
+        const int length = record[static_cast<std::size_t>(textOffset(text.field))];
+        if (length > textCapacity(text.field)) continue;
+        const std::string_view stored = recordText(record, text.field);
+        const auto control = std::find_if(stored.begin(), stored.end(), [](char character) {
+            const auto byte = static_cast<std::uint8_t>(character);
+            return byte < 0x20 || byte == 0x7F;
+        });
+        if (control == stored.end()) continue;
+        const auto byte = static_cast<std::uint8_t>(*control);
+        char number[8];
+        std::snprintf(number, sizeof number, "0x%02X", static_cast<unsigned>(byte));
+        findings.push_back(recordFinding(
+            recordAt,
+            std::string(text.name) + " holds the control byte " + number + " (" +
+                cp437::toUtf8(std::string_view(&*control, 1), cp437::LineControls::AsGlyphs) +
+                ") at character " + std::to_string(control - stored.begin() + 1)));
+    }
+}
+
 }  // namespace
 
 CheckResult checkDataFile(DataFile& file) {
@@ -139,6 +167,7 @@ CheckResult checkDataFile(DataFile& file) {
             findings.push_back(recordFinding(
                 recordAt, "past NextRecord - 1 (" + std::to_string(nextRecord - 1) + ")"));
         }
+        checkTexts(findings, recordAt, record);
         checkCounts(findings, recordAt, record);
     }
     if (records > numbered && result.readStatus == file_status::Ok) {

@@ -18,7 +18,8 @@ struct CheckResult {
 // Checks the open data file: a size that is not a whole number of records, a missing control
 // record, a record 1 whose name is not "CONTROL RECORD", NextRecord outside 2-32767 or past
 // the records on file, records past NextRecord - 1, length bytes above their capacity,
-// negative counts and made above attempted.
+// control bytes (below 0x20, 0x7F) in a player's texts, negative counts and made above
+// attempted.
 CheckResult checkDataFile(DataFile& file);
 
 }  // namespace bsk

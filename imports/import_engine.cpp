@@ -69,6 +69,18 @@ std::string shown(std::string_view text) {
     return "\"" + printableText(text, 30) + "\"";
 }
 
+// The picture of the first byte of a code page 437 text that is a control code (below 0x20,
+// 0x7F), if there is one: stored, it would act on a printer or a terminal.
+std::optional<std::string> controlPicture(std::string_view bytes) {
+    for (const char character : bytes) {
+        const auto byte = static_cast<std::uint8_t>(character);
+        if (byte < 0x20 || byte == 0x7F) {
+            return cp437::toUtf8(std::string_view(&character, 1), cp437::LineControls::AsGlyphs);
+        }
+    }
+    return std::nullopt;
+}
+
 // A count: empty is 0, otherwise decimal digits only, at most kLargestCount.
 std::optional<std::int32_t> countValue(std::string_view text) {
     if (text.empty()) return 0;
@@ -175,6 +187,12 @@ std::optional<RecordBuffer> newPlayerRecord(const Header& header, const CsvRow& 
                 problems.push_back({row.line, name + " " + shown(value) +
                                                   " holds a character without a code page "
                                                   "437 form"});
+                sound = false;
+                continue;
+            }
+            if (const std::optional<std::string> picture = controlPicture(*bytes)) {
+                problems.push_back({row.line, name + " " + shown(value) + " holds \"" + *picture +
+                                                  "\", which would be stored as a control code"});
                 sound = false;
                 continue;
             }

@@ -28,7 +28,8 @@ class IdListReport final : public ReportBody {
         line.put(player.text(TextField::Team));
         line.put(' ');
         line.putNumber<5>(player.number(NumberField::Games));
-        line.put("\r\n      ");
+        out.putLineEnd(line);
+        line.put("      ");
         line.putInWidth(player.text(TextField::Comments), 74);
         out.piecesEndLine(line);
         return 2;

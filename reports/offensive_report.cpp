@@ -13,8 +13,8 @@ namespace bsk {
 namespace {
 
 // The eight counts of a line, in print order: three (attempts, made) pairs, then OffRebounds
-// and Assists.
-using OffensiveCounts = std::array<std::int32_t, 8>;
+// and Assists. 64-bit, so that their sums over a whole file fit.
+using OffensiveCounts = std::array<std::int64_t, 8>;
 
 constexpr std::array<NumberField, 8> kOffensiveFields = {
     NumberField::FTAttempts,  NumberField::FTMade,        NumberField::FGAttempts,
@@ -71,7 +71,7 @@ class OffensiveReport final : public ReportBody {
     }
 
   private:
-    OffensiveCounts totals_{};  // 32-bit sums of 16-bit counts: no overflow
+    OffensiveCounts totals_{};
 };
 
 }  // namespace

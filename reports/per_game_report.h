@@ -16,10 +16,12 @@ namespace bsk {
 template <std::size_t N>
 class PerGameReport : public ReportBody {
   public:
-    using Counts = std::array<std::int32_t, N>;
+    // The counts of a line or their sums over the players, in 64 bits: a total of
+    // 32767-counts over thousands of players passes 32 bits.
+    using Counts = std::array<std::int64_t, N>;
 
     int writePlayer(ReportFile& out, std::int16_t, const PlayerRecord& player) final {
-        const std::int32_t games = player.number(NumberField::Games);
+        const std::int64_t games = player.number(NumberField::Games);
         const Counts counts = playerCounts(player);
         std::array<std::optional<float>, N> averages;
         for (std::size_t index = 0; index < N; ++index) {
@@ -55,7 +57,7 @@ class PerGameReport : public ReportBody {
 
   private:
     bool trailingBlank_;
-    std::int32_t gamesTotal_ = 0;  // 32-bit sums: no overflow
+    std::int64_t gamesTotal_ = 0;
     Counts totals_{};
 };
 

@@ -20,12 +20,12 @@ class PersonalReport final : public PerGameReport<4> {
     std::string_view stepName() const override { return "BsktREP3"; }
 
   private:
-    // Total rebounds and points in 32 bits, so that large counts do not wrap.
+    // Total rebounds and points wider than 16 bits, so that large counts do not wrap.
     Counts playerCounts(const PlayerRecord& player) const override {
         return {
             player.number(NumberField::Fouls),
             player.number(NumberField::Turnovers),
-            std::int32_t{player.number(NumberField::DefRebounds)} +
+            std::int64_t{player.number(NumberField::DefRebounds)} +
                 player.number(NumberField::OffRebounds),
             TOTALPOINTS(player),
         };

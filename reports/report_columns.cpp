@@ -10,15 +10,15 @@ constexpr int kRealWidth = 5;
 
 }  // namespace
 
-void putRatio(PieceCursor& line, std::int32_t attempts, std::int32_t made) {
+void putRatio(PieceCursor& line, std::int64_t attempts, std::int64_t made) {
     line.putQuotient<3, kRealWidth>(PERCENT(attempts, made), made, attempts, kNoFit);
 }
 
-void putAverage(PieceCursor& line, float average, std::int32_t count, std::int32_t games) {
+void putAverage(PieceCursor& line, float average, std::int64_t count, std::int64_t games) {
     line.putQuotient<1, kRealWidth>(average, count, games, kNoFit);
 }
 
-std::optional<float> totalAverage(std::int32_t total, std::int32_t gamesTotal) {
+std::optional<float> totalAverage(std::int64_t total, std::int64_t gamesTotal) {
     if (gamesTotal <= 0) return std::nullopt;
     // A single-precision quotient, as AVERAGE forms it for one player.
     return static_cast<float>(total) / static_cast<float>(gamesTotal);
@@ -37,8 +37,8 @@ void writeTotalsLead(ReportFile& out) {
     out.write(kTotalsLabel);
 }
 
-void putCountsWithAverages(PieceCursor& line, std::int32_t games,
-                           std::span<const std::int32_t> counts,
+void putCountsWithAverages(PieceCursor& line, std::int64_t games,
+                           std::span<const std::int64_t> counts,
                            std::span<const std::optional<float>> averages) {
     line.putNumber<5>(games);
     for (std::size_t index = 0; index < counts.size(); ++index) {

@@ -16,13 +16,13 @@ inline constexpr std::string_view kTotalsLabel = "** TOTALS **       ";
 inline constexpr std::string_view kNoFit = "*****";
 
 // PERCENT(attempts, made) with 3 decimals in 5 characters, or "*****" when its text is longer.
-void putRatio(PieceCursor& line, std::int32_t attempts, std::int32_t made);
+void putRatio(PieceCursor& line, std::int64_t attempts, std::int64_t made);
 // An average, count over games in single precision (0 when games is 0 or less), with 1 decimal
 // in 5 characters, or "*****" when its text is longer.
-void putAverage(PieceCursor& line, float average, std::int32_t count, std::int32_t games);
+void putAverage(PieceCursor& line, float average, std::int64_t count, std::int64_t games);
 // The average of a total over the Games total of the run; none ("*****") when that is 0 or
 // less.
-std::optional<float> totalAverage(std::int32_t total, std::int32_t gamesTotal);
+std::optional<float> totalAverage(std::int64_t total, std::int64_t gamesTotal);
 
 // LastName in width 15, a blank, the initial, ". ".
 void putPlayerName(PieceCursor& line, const PlayerRecord& player);
@@ -30,8 +30,8 @@ void putPlayerName(PieceCursor& line, const PlayerRecord& player);
 void writeTotalsLead(ReportFile& out);
 // Games in width 5, then for each count: a blank, the count in width 5, a blank, its average
 // (putAverage; "*****" where there is none).
-void putCountsWithAverages(PieceCursor& line, std::int32_t games,
-                           std::span<const std::int32_t> counts,
+void putCountsWithAverages(PieceCursor& line, std::int64_t games,
+                           std::span<const std::int64_t> counts,
                            std::span<const std::optional<float>> averages);
 
 }  // namespace bsk

@@ -115,8 +115,9 @@ std::optional<Spooler> findSpooler() {
     return std::nullopt;
 }
 
-// The report converted to UTF-8, piped to the spooler's standard input. Line ends and form
-// feeds pass as they are; every other byte becomes its code page 437 character.
+// The report converted to UTF-8, piped to the spooler's standard input. The report's own line
+// ends and form feeds pass as they are; every other byte, a control byte of a stored text
+// too, becomes its code page 437 character.
 class SpoolerSink : public ReportSink {
   public:
     SpoolerSink(const Spooler& spooler, std::string destination)
@@ -130,6 +131,25 @@ class SpoolerSink : public ReportSink {
     void write(std::string_view bytes) override {
         converted_.clear();
         cp437::appendUtf8(converted_, bytes, cp437::LineControls::Kept);
+        send();
+    }
+
+    bool convertsToUtf8() const override { return true; }
+
+    void writeReport(std::string_view bytes, std::span<const std::uint32_t> ownControls) override {
+        converted_.clear();
+        cp437::appendUtf8Keeping(converted_, bytes, ownControls);
+        send();
+    }
+
+    void close() override {
+        const int status = finish();
+        if (!exitedCleanly(status)) throw ReportOutputError(failureMessage(status));
+    }
+
+  private:
+    // Pipes converted_ to the spooler.
+    void send() {
         // SIGPIPE is ignored for the whole run: a spooler that has gone away gives EPIPE.
         int error = 0;
         try {
@@ -148,12 +168,6 @@ class SpoolerSink : public ReportSink {
                                                    destination_, " (" + systemError(error) + ")."));
     }
 
-    void close() override {
-        const int status = finish();
-        if (!exitedCleanly(status)) throw ReportOutputError(failureMessage(status));
-    }
-
-  private:
     void start() {
         int pipeEnds[2];
         if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw startFailure(errno);

@@ -30,13 +30,18 @@ static_assert(kCredit.size() == 41);
 void ReportFile::open(std::string_view destination, const DataFile& dataFile) {
     discard();
     sink_ = openReportDestination(destination, dataFile);
-    pending_.resize(kChunkSize);
+    opened();
 }
 
 void ReportFile::open(std::unique_ptr<ReportSink> sink) {
     discard();
     sink_ = std::move(sink);
+    opened();
+}
+
+void ReportFile::opened() {
     pending_.resize(kChunkSize);
+    marksControls_ = sink_->convertsToUtf8();
 }
 
 void ReportFile::appendLong(const char* bytes, std::size_t size) {
@@ -73,15 +78,24 @@ void ReportFile::writeReal(float value, int decimals, int width, std::string_vie
 }
 
 void ReportFile::formFeed() {
-    write('\x0C');
+    if (!sink_) return;
+    PieceCursor cursor = piecesStart();
+    if (marksControls_) markOwnControls(cursor, 1);
+    cursor.put('\x0C');
+    piecesEnd(cursor);
     lineOpen_ = false;
 }
 
 void ReportFile::flush() {
     if (!sink_ || used_ == 0) return;
-    const std::size_t size = used_;
+    const std::string_view bytes(pending_.data(), used_);
     used_ = 0;
-    sink_->write(std::string_view(pending_.data(), size));
+    if (marksControls_) {
+        sink_->writeReport(bytes, ownControls_);
+        ownControls_.clear();
+    } else {
+        sink_->write(bytes);
+    }
 }
 
 void ReportFile::close() {
@@ -101,6 +115,8 @@ void ReportFile::discard() noexcept {
     used_ = 0;
     sink_.reset();  // the sink releases what it holds without reporting
     lineOpen_ = false;
+    marksControls_ = false;
+    ownControls_.clear();
 }
 
 // ReportPages -----------------------------------------------------------------------------

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -28,6 +30,15 @@ class ReportSink {
     virtual ~ReportSink() = default;
     virtual void write(std::string_view bytes) = 0;  // throws ReportOutputError
     virtual void close() = 0;                        // throws ReportOutputError
+    // A sink that converts code page 437 to UTF-8 is given the report through writeReport,
+    // which says which of its bytes are the report's own line ends and form feeds.
+    virtual bool convertsToUtf8() const { return false; }
+    // bytes, of which those at ownControls (ascending offsets) are the report's own CR, LF and
+    // form feeds; every other byte belongs to a text. Throws ReportOutputError.
+    virtual void writeReport(std::string_view bytes, std::span<const std::uint32_t> ownControls) {
+        static_cast<void>(ownControls);
+        write(bytes);
+    }
 };
 
 // ReportFile: a sequential text output on the sink chosen by the destination text.
@@ -74,22 +85,38 @@ class ReportFile {
     }
     // piecesEnd of pieces that end the line: 0x0D 0x0A put after them.
     void piecesEndLine(PieceCursor cursor) {
-        cursor.put(std::string_view("\r\n"));
+        putLineEnd(cursor);
         piecesEnd(cursor);
         lineOpen_ = false;
+    }
+    // The report's own line end, 0x0D 0x0A, put among pieces (a report line of two lines).
+    void putLineEnd(PieceCursor& cursor) {
+        if (marksControls_) markOwnControls(cursor, 2);
+        cursor.put(std::string_view("\r\n"));
     }
 
   private:
     // Bytes are handed to the sink in chunks of this size, so a report of thousands of lines
     // costs a handful of system calls.
     static constexpr std::size_t kChunkSize = 64 * 1024;
+    void opened();  // the sink just set up
     void appendLong(const char* bytes, std::size_t size);
     void appendBlanks(std::size_t count);
     void flush();
+    // Notes the count bytes about to be put at the cursor as the report's own controls.
+    void markOwnControls(PieceCursor cursor, std::uint32_t count) {
+        const auto at = static_cast<std::uint32_t>(cursor.at() - pending_.data());
+        for (std::uint32_t offset = 0; offset < count; ++offset)
+            ownControls_.push_back(at + offset);
+    }
     std::unique_ptr<ReportSink> sink_;
     std::string pending_;  // its whole size is the buffer; used_ bytes are pending
     std::size_t used_ = 0;
     bool lineOpen_ = false;
+    // For a sink that converts to UTF-8: the offsets in pending_ of the report's own line ends
+    // and form feeds, so that a control byte of a stored text is told from them.
+    bool marksControls_ = false;
+    std::vector<std::uint32_t> ownControls_;
 };
 
 inline void ReportFile::write(std::string_view text) {
@@ -136,7 +163,10 @@ inline void ReportFile::writeNumber(long value, int width) {
 }
 
 inline void ReportFile::endLine() {
-    write(std::string_view("\r\n"));
+    if (!sink_) return;
+    PieceCursor cursor = piecesStart();
+    putLineEnd(cursor);
+    piecesEnd(cursor);
     lineOpen_ = false;
 }
 

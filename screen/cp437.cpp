@@ -133,6 +133,17 @@ void appendUtf8(std::string& out, std::string_view bytes, LineControls lineContr
     }
 }
 
+void appendUtf8Keeping(std::string& out, std::string_view bytes,
+                       std::span<const std::uint32_t> kept) {
+    std::size_t position = 0;
+    for (const std::uint32_t at : kept) {
+        appendUtf8(out, bytes.substr(position, at - position), LineControls::AsGlyphs);
+        out.push_back(bytes[at]);
+        position = at + std::size_t{1};
+    }
+    appendUtf8(out, bytes.substr(position), LineControls::AsGlyphs);
+}
+
 std::string toUtf8(std::string_view bytes, LineControls lineControls) {
     std::string out;
     out.reserve(bytes.size());

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ enum class LineControls { Kept, AsGlyphs };
 // control character (with LineControls::Kept, CR, LF and form feed excepted).
 void appendUtf8(std::string& out, std::string_view bytes, LineControls lineControls);
 std::string toUtf8(std::string_view bytes, LineControls lineControls);
+// Appends the bytes as the UTF-8 of their glyphs, every control byte as its glyph but those at
+// the offsets kept (ascending), which pass as they are: a report's own line ends and form feeds
+// among the texts it holds.
+void appendUtf8Keeping(std::string& out, std::string_view bytes,
+                       std::span<const std::uint32_t> kept);
 
 // UTF-8 text as code page 437 bytes; nothing when the text is not UTF-8 or holds a character
 // that has no byte.

@@ -112,6 +112,14 @@ TEST(DataFileCheck, FindingsOfDamagedFiles) {
          {"record 2: free throws made 5 above attempted 4",
           "record 2: three-pointers made 2 above attempted 1"},
          "BSKTBALL.DAT: 2 findings in 2 records"},
+        {"control bytes in the texts",
+         bytesOf({test::controlRecord(3), player([](PlayerRecord& record) {
+                      record.setText(TextField::LastName, "SMI\x1BTH\x0C");
+                      record.setText(TextField::Comments, "ok \x7F");
+                  })}),
+         {"record 2: last name holds the control byte 0x1B (\u2190) at character 4",
+          "record 2: comments holds the control byte 0x7F (\u2302) at character 4"},
+         "BSKTBALL.DAT: 2 findings in 2 records"},
         {"negative attempts with nothing made",
          bytesOf({test::controlRecord(3), player([](PlayerRecord& record) {
                       record.setNumber(NumberField::FGAttempts, -3);

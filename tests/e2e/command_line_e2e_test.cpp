@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -210,12 +211,25 @@ TEST_F(CommandLineEndToEnd, LeadersTable) {
               "   1   2  JOHNSON, Mike  Hawks     10   0.483\n");
 }
 
+// What check finds in the fixture: BROWN's comment holds the ESC byte.
+const std::string kFixtureFindings =
+    "record 3: comments holds the control byte 0x1B (\u2190) at character 9\n"
+    "BSKTBALL.DAT: 1 finding in 4 records\n";
+
 TEST_F(CommandLineEndToEnd, CheckReadsAndNeverWrites) {
+    const ProgramResult fixture = run({"check"});
+    EXPECT_EQ(fixture.status, 1);
+    EXPECT_EQ(fixture.out, kFixtureFindings);
+
+    std::vector<std::uint8_t> bytes = test::fileBytes(dataFile());
+    const auto escape = std::find(bytes.begin(), bytes.end(), std::uint8_t{0x1B});
+    ASSERT_NE(escape, bytes.end());
+    *escape = ' ';
+    test::writeFileBytes(dataFile(), bytes);
     const ProgramResult clean = run({"check"});
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, "BSKTBALL.DAT: no findings in 4 records\n");
 
-    std::vector<std::uint8_t> bytes = test::fileBytes(dataFile());
     bytes[176 * 2 + static_cast<std::size_t>(NumberField::FTMade)] = 50;  // BROWN: 50 of 2
     bytes.resize(bytes.size() + 10);
     test::writeFileBytes(dataFile(), bytes);
@@ -356,7 +370,7 @@ TEST_F(CommandLineEndToEnd, ARunningFullScreenCopyHoldsTheFile) {
         session.sendKeys({"Escape"});
         ASSERT_EQ(session.waitForExit(), std::optional<int>(0));
     }
-    EXPECT_EQ(run({"check"}).status, 0);
+    EXPECT_EQ(run({"check"}).out, kFixtureFindings);
 }
 
 // True while some process holds a lock on the file that keeps an exclusive one out.

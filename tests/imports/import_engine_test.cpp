@@ -69,12 +69,22 @@ TEST(ImportPlayersTest, NewPlayersAtNextRecordStoredAsTheFormStoresThem) {
     EXPECT_EQ(result.added[1].id, 4);
 }
 
-TEST(ImportPlayersTest, GlyphsOfControlBytesImportAsTheBytes) {
+// A code page 437 character imports as its byte; the picture of a control code is refused, as
+// its byte would act on a printer or a terminal.
+TEST(ImportPlayersTest, GlyphsImportAsTheBytesButNotThoseOfControlCodes) {
     const ImportResult result =
-        importText(ImportKind::Players, "last_name\n\xE2\x86\x90\xE2\x98\xBA\xE2\x95\x90\n", "");
+        importText(ImportKind::Players, "last_name\n\xE2\x95\x90\xC3\xA9\n", "");
     ASSERT_TRUE(result.problems.empty());
-    EXPECT_EQ(recordText(recordOf(result.content, 2), TextField::LastName).substr(0, 3),
-              "\x1B\x01\xCD");
+    EXPECT_EQ(recordText(recordOf(result.content, 2), TextField::LastName).substr(0, 2),
+              "\xCD\x82");
+    const ImportResult refused =
+        importText(ImportKind::Players, "last_name\nA\xE2\x86\x90\xE2\x98\xBA\n", "");
+    EXPECT_EQ(refused.problems,
+              (std::vector<ImportProblem>{{2,
+                                           "last_name \"A\xE2\x86\x90\xE2\x98\xBA\" holds "
+                                           "\"\xE2\x86\x90\", which would be stored as a "
+                                           "control code"}}));
+    EXPECT_TRUE(refused.content.empty());
 }
 
 TEST(ImportPlayersTest, NewFileStartsWithAControlRecord) {

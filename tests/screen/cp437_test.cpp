@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace bsk::cp437 {
 namespace {
 
@@ -51,6 +54,25 @@ TEST(Cp437, Utf8GlyphsWithLineControlsKeptOrShown) {
     EXPECT_EQ(toUtf8(bytes, LineControls::Kept), "A\u00E9\u2190\r\n\x0C\u2550\u2302");
     EXPECT_EQ(toUtf8(bytes, LineControls::AsGlyphs), "A\u00E9\u2190\u266A\u25D9\u2640\u2550\u2302");
     EXPECT_EQ(toUtf8(std::string(1, '\0'), LineControls::AsGlyphs), " ");
+}
+
+// Only the bytes at the offsets kept stay control bytes: a report's own line ends and form
+// feeds among the CR, LF and form feeds of its texts.
+TEST(Cp437, Utf8GlyphsKeepingTheOwnControls) {
+    const std::string bytes = "a\r\nb\r\n\x0C\x1B\n\r\n\x0C";
+    const struct {
+        std::vector<std::uint32_t> kept;
+        std::string utf8;
+    } cases[] = {
+        {{}, "a\u266A\u25D9b\u266A\u25D9\u2640\u2190\u25D9\u266A\u25D9\u2640"},
+        {{4, 5, 6, 9, 10, 11}, "a\u266A\u25D9b\r\n\x0C\u2190\u25D9\r\n\x0C"},
+        {{0, 11}, "a\u266A\u25D9b\u266A\u25D9\u2640\u2190\u25D9\u266A\u25D9\x0C"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        appendUtf8Keeping(out, bytes, c.kept);
+        EXPECT_EQ(out, "x" + c.utf8);
+    }
 }
 
 TEST(Cp437, Utf8BackToBytes) {
