@@ -21,7 +21,9 @@ struct ImportArguments {
 CLI::App* addImportCommand(CLI::App& app, ImportArguments& arguments);
 
 // Runs the import in the current directory: "ID N: Last, First" per new player on standard
-// output; the problems, or the reason of a failure, on standard error. The exit status.
+// output, written before the data file is changed (standard output that cannot be written
+// throws JobFailure, nothing imported); the problems, or the reason of a failure, on standard
+// error. The exit status: 0 exactly when the data file was changed.
 int runImportCommand(const ImportArguments& arguments);
 
 }  // namespace bsk

@@ -7,6 +7,7 @@
 
 #include "common/backup_file.h"
 #include "common/data_file.h"
+#include "common/file_problem.h"
 #include "common/whole_file.h"
 #include "imports/csv_reader.h"
 #include "imports/printable_text.h"
@@ -61,9 +62,12 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
 
     DataFile dataFile(directory);
     openLocked(dataFile);
-    const bool creating = dataFile.status() == file_status::NotFound;
+    // A name that was found but opens as no file (a dangling symbolic link) is not created
+    // over; an empty file found is set up like a missing one.
+    const bool creating = dataFile.status() == file_status::NotFound &&
+                          (dataFile.foundName().empty() || !dataFile.emptyFileName().empty());
     if (!creating && dataFile.status() != file_status::Ok) {
-        return fail(err, kDataFileName, fileErrorMessage(dataFile.status()));
+        return fail(err, dataFileName(dataFile), dataFileOpenProblem(dataFile));
     }
     // An empty data file (locked by the open) is set up like a missing one, under its own name.
     const bool replacingEmpty = creating && !dataFile.emptyFileName().empty();
@@ -84,7 +88,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         if (replacedPath != dataPath) removeLeftovers(replacedPath);
         removeLeftovers(backupPathFor(dataPath));
         if (::stat(dataPath.c_str(), &dataStatus) != 0) {
-            return fail(err, dataName, fileErrorMessage(statusForErrno(errno)));
+            return fail(err, dataName, fileProblem(errno));
         }
         // The file is read whole: one past the last record number there is (a damaged or huge
         // sparse file) is refused rather than read into memory.
@@ -93,7 +97,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
                         "holds records past record 32767 (bsktball check lists what is wrong)");
         }
         if (const int error = readWholeFile(dataPath, content)) {
-            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
+            return fail(err, dataName, fileProblem(error));
         }
     }
 
@@ -114,21 +118,14 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     }
 
     if (!creating && result.content == content) return 0;  // no rows: nothing to change
-    if (creating) {
-        if (const int error =
-                writeWholeFile(dataPath, result.content, newFileMode(),
-                               replacingEmpty ? Placement::Replace : Placement::New)) {
-            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
-        }
-    } else {
-        if (const int error = writeBackup(dataPath, content)) {
-            return fail(err, kBackupFileName, fileErrorMessage(statusForErrno(error)));
-        }
-        if (const int error = writeWholeFile(replacedPath, result.content,
-                                             dataStatus.st_mode & 07777, Placement::Replace)) {
-            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
-        }
+    // A backup name taken by a directory is refused before the report is out.
+    struct stat backupStatus {};
+    if (!creating && ::stat(backupPathFor(dataPath).c_str(), &backupStatus) == 0 &&
+        S_ISDIR(backupStatus.st_mode)) {
+        return fail(err, kBackupFileName, fileProblem(EISDIR) + "; the backup cannot be kept");
     }
+    // What the import reports is out before anything changes: when it cannot be written,
+    // nothing is imported, and a script that runs the import again adds the players once.
     for (const ImportedPlayer& player : result.added) {
         out << "ID " << player.id << ": "
             << cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
@@ -137,6 +134,24 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         out << '\n';
     }
     out.flush();
+    if (!out) {
+        return fail(err, "standard output", "cannot be written; nothing imported");
+    }
+    if (creating) {
+        if (const int error =
+                writeWholeFile(dataPath, result.content, newFileMode(),
+                               replacingEmpty ? Placement::Replace : Placement::New)) {
+            return fail(err, dataName, fileProblem(error));
+        }
+    } else {
+        if (const int error = writeBackup(dataPath, content)) {
+            return fail(err, kBackupFileName, fileProblem(error) + "; the backup cannot be kept");
+        }
+        if (const int error = writeWholeFile(replacedPath, result.content,
+                                             dataStatus.st_mode & 07777, Placement::Replace)) {
+            return fail(err, dataName, fileProblem(error));
+        }
+    }
     return 0;
 }
 
