@@ -212,6 +212,10 @@ ReportKind reportKindNamed(const std::string& name) {
 int runParsed(const CLI::App& reportCommand, const CLI::App& exportCommand,
               const CLI::App& leadersCommand, const CLI::App& checkCommand,
               const Arguments& arguments) {
+    if ((reportCommand.parsed() || exportCommand.parsed()) &&
+        withoutTrailingBlanks(arguments.output).empty()) {
+        throw UsageError("--output: no output file named");
+    }
     if (reportCommand.parsed()) {
         ReportJob job;
         job.kind = reportKindNamed(arguments.kind);

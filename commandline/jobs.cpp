@@ -46,14 +46,14 @@ void openDataFileForReading(DataFile& file) {
 }
 
 std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
-                                       bool utf8) {
+                                       bool utf8, DestinationUse use) {
     if (destination == "-") {
         if (utf8) return std::make_unique<Utf8Sink>(std::make_unique<StandardOutputSink>());
         return std::make_unique<StandardOutputSink>();
     }
     try {
         std::unique_ptr<ReportSink> sink =
-            openReportDestination(destination, file, DestinationText::Local);
+            openReportDestination(destination, file, DestinationText::Local, use);
         if (utf8 && destinationKind(withoutTrailingBlanks(destination)) == DestinationKind::File) {
             return std::make_unique<Utf8Sink>(std::move(sink));
         }
@@ -68,7 +68,7 @@ int runReport(const ReportJob& job, const Clock& clock) {
     openDataFileForReading(file);
     const bool utf8 = job.utf8 || (job.output == "-" && standardOutputIsTerminal());
     ReportFile out;
-    out.open(openOutput(job.output, file, utf8));
+    out.open(openOutput(job.output, file, utf8, DestinationUse::Report));
     guarded(file,
             [&] { printReport(job.kind, file, job.teamSelection, out, dateText(clock.now())); });
     return 0;
@@ -82,14 +82,15 @@ int runExport(const ExportJob& job, const Clock& clock) {
         // leaves no page behind.
         SeasonPage page;
         guarded(file, [&] { page = readSeasonPage(file, job.teamSelection, clock.now()); });
-        std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false);
+        std::unique_ptr<ReportSink> sink =
+            openOutput(job.output, file, false, DestinationUse::Export);
         guarded(file, [&] {
             writeSeasonPage(page, [&sink](std::string_view bytes) { sink->write(bytes); });
             sink->close();
         });
         return 0;
     }
-    std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false);
+    std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false, DestinationUse::Export);
     guarded(file, [&] {
         writeExport(file, job.teamSelection, job.format,
                     [&sink](std::string_view bytes) { sink->write(bytes); });

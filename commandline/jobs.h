@@ -13,6 +13,7 @@
 #include "exports/player_export.h"
 #include "exports/season_page.h"
 #include "reports/print_report.h"
+#include "reports/report_destination.h"
 #include "reports/report_output.h"
 
 namespace bsk {
@@ -34,7 +35,7 @@ void openDataFileForReading(DataFile& file);
 // the Team Selection Screen (printer names, NUL, a file). With utf8, code page 437 bytes are
 // converted on their way to standard output or a file. Throws JobFailure.
 std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
-                                       bool utf8);
+                                       bool utf8, DestinationUse use);
 
 struct ReportJob {
     ReportKind kind = ReportKind::Offensive;
