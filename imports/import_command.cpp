@@ -18,6 +18,9 @@ namespace bsk {
 namespace {
 
 constexpr int kFailed = 1;
+// After a failure that follows the report on standard output, which must not be taken for
+// players added.
+constexpr const char* kNothingImported = "; nothing imported";
 // Opening the data file again when another program replaced it between the open and the lock.
 constexpr int kOpenAttempts = 3;
 
@@ -135,21 +138,21 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     }
     out.flush();
     if (!out) {
-        return fail(err, "standard output", "cannot be written; nothing imported");
+        return fail(err, "standard output", std::string("cannot be written") + kNothingImported);
     }
     if (creating) {
         if (const int error =
                 writeWholeFile(dataPath, result.content, newFileMode(),
                                replacingEmpty ? Placement::Replace : Placement::New)) {
-            return fail(err, dataName, fileProblem(error));
+            return fail(err, dataName, fileProblem(error) + kNothingImported);
         }
     } else {
         if (const int error = writeBackup(dataPath, content)) {
-            return fail(err, kBackupFileName, fileProblem(error) + "; the backup cannot be kept");
+            return fail(err, kBackupFileName, fileProblem(error) + kNothingImported);
         }
         if (const int error = writeWholeFile(replacedPath, result.content,
                                              dataStatus.st_mode & 07777, Placement::Replace)) {
-            return fail(err, dataName, fileProblem(error));
+            return fail(err, dataName, fileProblem(error) + kNothingImported);
         }
     }
     return 0;
