@@ -111,7 +111,8 @@ std::string helpText(const CLI::App& app, const CLI::App* command) {
         appendOptionLines(text, *sub, "    ");
     }
     text +=
-        "\nExit status: 0 done, 1 the job failed (or check found something), 2 a usage error.\n";
+        "\nExit status: 0 done, 1 the job failed, 2 a usage error.\n"
+        "check: 0 no findings, 1 findings, 2 the file could not be checked.\n";
     return text;
 }
 
@@ -184,10 +185,20 @@ std::vector<std::string> parserArguments(int argc, const char* const* argv) {
     return arguments;
 }
 
+// The arguments that no command or option takes (at least one), in the order given. An unknown
+// word where the command belongs is left over when no command was found.
+std::string unexpectedArguments(const CLI::App& app) {
+    const std::vector<std::string> leftOver = app.remaining(true);
+    if (app.get_subcommands().empty()) return "unknown command: " + leftOver.front();
+    std::string message = leftOver.size() == 1 ? "unexpected argument:" : "unexpected arguments:";
+    for (const std::string& argument : leftOver) message += " " + argument;
+    return message;
+}
+
 // Moves to the -C directory once the arguments have been found good.
-void enterDirectory(const Arguments& arguments) {
+void enterDirectory(const Arguments& arguments, int exitStatus = kExitJobFailed) {
     if (arguments.directory && ::chdir(arguments.directory->c_str()) != 0) {
-        throw JobFailure(*arguments.directory + ": " + std::strerror(errno));
+        throw JobFailure(*arguments.directory + ": " + std::strerror(errno), exitStatus);
     }
 }
 
@@ -201,6 +212,10 @@ ReportKind reportKindNamed(const std::string& name) {
 int runParsed(const CLI::App& reportCommand, const CLI::App& exportCommand,
               const CLI::App& leadersCommand, const CLI::App& checkCommand,
               const Arguments& arguments) {
+    if ((reportCommand.parsed() || exportCommand.parsed()) &&
+        withoutTrailingBlanks(arguments.output).empty()) {
+        throw UsageError("--output: no output file named");
+    }
     if (reportCommand.parsed()) {
         ReportJob job;
         job.kind = reportKindNamed(arguments.kind);
@@ -236,7 +251,7 @@ int runParsed(const CLI::App& reportCommand, const CLI::App& exportCommand,
         return runLeaders(job);
     }
     if (checkCommand.parsed()) {
-        enterDirectory(arguments);
+        enterDirectory(arguments, kExitCouldNotCheck);
         return runCheck();
     }
     throw UsageError("no command given");
@@ -309,7 +324,8 @@ int runCommandLine(int argc, const char* const* argv) {
     CLI::App* importCommand = addImportCommand(app, importArguments);
 
     CLI::App* checkCommand = app.add_subcommand(
-        "check", "check the data file (reads it, never writes); exit 1 with findings");
+        "check",
+        "check the data file (reads it, never writes); exit 1 with findings, 2 when it cannot");
 
     for (CLI::App* command :
          {reportCommand, exportCommand, leadersCommand, importCommand, checkCommand}) {
@@ -331,13 +347,11 @@ int runCommandLine(int argc, const char* const* argv) {
             out.write(std::string(kProgram) + " " + BSKTBALL_VERSION + "\n");
             return kExitDone;
         } catch (const CLI::ParseError& error) {
-            // An unknown word where the command belongs is left over when no command was found.
-            const std::vector<std::string> leftOver = app.remaining();
-            const bool noCommand = app.get_subcommands().empty();
-            const std::string message = noCommand && !leftOver.empty()
-                                            ? "unknown command: " + leftOver.front()
-                                            : std::string(error.what());
-            throw UsageError(message);
+            const bool leftOver = !app.remaining(true).empty();
+            const bool extras = dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr;
+            throw UsageError(leftOver && (extras || app.get_subcommands().empty())
+                                 ? unexpectedArguments(app)
+                                 : std::string(error.what()));
         }
         if (importCommand->parsed()) {
             enterDirectory(arguments);
@@ -349,7 +363,7 @@ int runCommandLine(int argc, const char* const* argv) {
         return kExitUsage;
     } catch (const JobFailure& error) {
         writeStandardError(failureLine(error.what()));
-        return kExitJobFailed;
+        return error.exitStatus;
     } catch (const ReportOutputError& error) {
         writeStandardError(failureLine(error.what()));
         return kExitJobFailed;

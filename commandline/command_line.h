@@ -1,13 +1,15 @@
 #pragma once
 // The command line: bsktball with arguments does one job and ends. Exit statuses: 0 done,
 // 1 the job failed (a message "bsktball: FILE: reason" on standard error) or check found
-// something, 2 a usage error (the message and the usage on standard error).
+// something, 2 a usage error (the message and the usage on standard error) or a check that
+// could not be made (the message), as cmp and diff have it.
 
 namespace bsk {
 
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitJobFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitCouldNotCheck = 2;
 
 // Parses the arguments (argv[0] is the program) and runs the job. The caller ignores SIGPIPE
 // (main does for the whole run), so that a reader that goes away is a write error.

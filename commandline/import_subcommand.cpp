@@ -3,11 +3,48 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <sstream>
+#include <streambuf>
+#include <utility>
 
+#include "commandline/jobs.h"
 #include "commandline/standard_output.h"
 #include "imports/import_command.h"
 
 namespace bsk {
+
+namespace {
+
+// Standard output as the import's stream: the bytes are collected and written at each flush,
+// and a write that fails throws ReportOutputError out of the flush (the stream is set to
+// rethrow), before the import changes anything.
+class StandardOutputBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type character) override {
+        if (!traits_type::eq_int_type(character, traits_type::eof())) {
+            pending_.push_back(traits_type::to_char_type(character));
+        }
+        return traits_type::not_eof(character);
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        pending_.append(bytes, static_cast<std::size_t>(count));
+        return count;
+    }
+    int sync() override {
+        const std::string bytes = std::exchange(pending_, {});
+        StandardOutputSink().write(bytes);
+        return 0;
+    }
+
+  private:
+    std::string pending_;
+};
+
+void writeStandardError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
 
 CLI::App* addImportCommand(CLI::App& app, ImportArguments& arguments) {
     CLI::App* command = app.add_subcommand(
@@ -26,14 +63,18 @@ CLI::App* addImportCommand(CLI::App& app, ImportArguments& arguments) {
 
 int runImportCommand(const ImportArguments& arguments) {
     const ImportKind kind = arguments.kind == "players" ? ImportKind::Players : ImportKind::Games;
-    std::ostringstream out;
+    StandardOutputBuffer buffer;
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);
     std::ostringstream err;
-    const int status = runImport(kind, ".", arguments.file, out, err);
-    const std::string problems = err.str();
-    std::fwrite(problems.data(), 1, problems.size(), stderr);
-    std::fflush(stderr);
-    StandardOutputSink().write(out.str());
-    return status;
+    try {
+        const int status = runImport(kind, ".", arguments.file, out, err);
+        writeStandardError(err.str());
+        return status;
+    } catch (const ReportOutputError& error) {
+        writeStandardError(err.str());
+        throw JobFailure(std::string(error.what()) + "; nothing imported");
+    }
 }
 
 }  // namespace bsk

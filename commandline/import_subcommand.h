@@ -21,7 +21,10 @@ struct ImportArguments {
 CLI::App* addImportCommand(CLI::App& app, ImportArguments& arguments);
 
 // Runs the import in the current directory: "ID N: Last, First" per new player on standard
-// output; the problems, or the reason of a failure, on standard error. The exit status.
+// output, written before the data file is changed (standard output that cannot be written
+// throws JobFailure, nothing imported); the problems, or the reason of a failure, on standard
+// error. The exit status: 0 when the import is done (the data file changed, or no rows to add),
+// 1 with the data file unchanged.
 int runImportCommand(const ImportArguments& arguments);
 
 }  // namespace bsk

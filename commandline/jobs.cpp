@@ -1,7 +1,9 @@
 #include "commandline/jobs.h"
 
+#include "commandline/command_line.h"
 #include "commandline/standard_output.h"
 #include "common/data_file_check.h"
+#include "common/file_problem.h"
 #include "reports/report_destination.h"
 
 namespace bsk {
@@ -10,6 +12,14 @@ namespace {
 
 [[noreturn]] void failWithStatus(const DataFile& file, std::int16_t status) {
     throw JobFailure(dataFileName(file) + ": " + std::string(fileErrorMessage(status)));
+}
+
+// The data file opened for reading under a shared lock; its failure in words.
+void openShared(DataFile& file, int exitStatus) {
+    file.open(DataFile::Access::ReadShared);
+    if (file.status() != file_status::Ok) {
+        throw JobFailure(dataFileName(file) + ": " + dataFileOpenProblem(file), exitStatus);
+    }
 }
 
 // Runs a job's output steps, turning output and read failures into JobFailure.
@@ -26,13 +36,8 @@ void guarded(const DataFile& file, Steps steps) {
 
 }  // namespace
 
-std::string dataFileName(const DataFile& file) {
-    return file.isOpen() ? file.path().filename().string() : std::string(kDataFileName);
-}
-
 void openDataFileForReading(DataFile& file) {
-    file.open(DataFile::Access::ReadShared);
-    if (file.status() != file_status::Ok) failWithStatus(file, file.status());
+    openShared(file, kExitJobFailed);
     try {
         file.readNextRecord("GETMAX");
     } catch (const DataFileError& error) {
@@ -41,14 +46,14 @@ void openDataFileForReading(DataFile& file) {
 }
 
 std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
-                                       bool utf8) {
+                                       bool utf8, DestinationUse use) {
     if (destination == "-") {
         if (utf8) return std::make_unique<Utf8Sink>(std::make_unique<StandardOutputSink>());
         return std::make_unique<StandardOutputSink>();
     }
     try {
         std::unique_ptr<ReportSink> sink =
-            openReportDestination(destination, file, DestinationText::Local);
+            openReportDestination(destination, file, DestinationText::Local, use);
         if (utf8 && destinationKind(withoutTrailingBlanks(destination)) == DestinationKind::File) {
             return std::make_unique<Utf8Sink>(std::move(sink));
         }
@@ -63,7 +68,7 @@ int runReport(const ReportJob& job, const Clock& clock) {
     openDataFileForReading(file);
     const bool utf8 = job.utf8 || (job.output == "-" && standardOutputIsTerminal());
     ReportFile out;
-    out.open(openOutput(job.output, file, utf8));
+    out.open(openOutput(job.output, file, utf8, DestinationUse::Report));
     guarded(file,
             [&] { printReport(job.kind, file, job.teamSelection, out, dateText(clock.now())); });
     return 0;
@@ -77,14 +82,15 @@ int runExport(const ExportJob& job, const Clock& clock) {
         // leaves no page behind.
         SeasonPage page;
         guarded(file, [&] { page = readSeasonPage(file, job.teamSelection, clock.now()); });
-        std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false);
+        std::unique_ptr<ReportSink> sink =
+            openOutput(job.output, file, false, DestinationUse::Export);
         guarded(file, [&] {
             writeSeasonPage(page, [&sink](std::string_view bytes) { sink->write(bytes); });
             sink->close();
         });
         return 0;
     }
-    std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false);
+    std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false, DestinationUse::Export);
     guarded(file, [&] {
         writeExport(file, job.teamSelection, job.format,
                     [&sink](std::string_view bytes) { sink->write(bytes); });
@@ -106,18 +112,22 @@ int runLeaders(const LeadersJob& job) {
 
 int runCheck() {
     DataFile file;
-    file.open(DataFile::Access::ReadShared);
-    if (file.status() != file_status::Ok) failWithStatus(file, file.status());
+    openShared(file, kExitCouldNotCheck);
     const CheckResult result = checkDataFile(file);
-    guarded(file, [&] {
-        std::string text;
-        for (const std::string& finding : result.findings) text += finding + "\n";
-        text += result.summary + "\n";
-        StandardOutputSink out;
-        out.write(text);
-    });
-    if (result.readStatus != file_status::Ok) failWithStatus(file, result.readStatus);
-    return result.findings.empty() ? 0 : 1;
+    std::string text;
+    for (const std::string& finding : result.findings) text += finding + "\n";
+    text += result.summary + "\n";
+    try {
+        StandardOutputSink().write(text);
+    } catch (const ReportOutputError& error) {
+        throw JobFailure(error.what(), kExitCouldNotCheck);
+    }
+    if (result.readStatus != file_status::Ok) {
+        throw JobFailure(
+            dataFileName(file) + ": " + std::string(fileErrorMessage(result.readStatus)),
+            kExitCouldNotCheck);
+    }
+    return result.findings.empty() ? kExitDone : kExitJobFailed;
 }
 
 }  // namespace bsk

@@ -1,7 +1,7 @@
 #pragma once
 // The command line's jobs. Each reads the data file of the current directory under a shared
 // lock, writes its output and returns the exit status (0 done, 1 findings of check); a failure
-// throws JobFailure with a message that names the file and the reason.
+// throws JobFailure with a message that names the file and the reason, and the exit status.
 
 #include <memory>
 #include <stdexcept>
@@ -13,28 +13,29 @@
 #include "exports/player_export.h"
 #include "exports/season_page.h"
 #include "reports/print_report.h"
+#include "reports/report_destination.h"
 #include "reports/report_output.h"
 
 namespace bsk {
 
-// "FILE: reason", printed as "bsktball: FILE: reason" with exit status 1.
+// "FILE: reason", printed as "bsktball: FILE: reason" with exit status 1 (2 for a check that
+// could not be made).
 struct JobFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit JobFailure(const std::string& message, int status = 1)
+        : std::runtime_error(message), exitStatus(status) {}
+    int exitStatus;
 };
 
 // Opens the data file for reading under a shared lock and reads its control record. A missing
 // file, a lock held by a running copy, or a damaged control record throws JobFailure with the
-// FILE ERROR screen's status text.
+// reason in words (fileProblem, dataFileOpenProblem).
 void openDataFileForReading(DataFile& file);
-
-// The data file's name for messages: the name found, or BSKTBALL.DAT.
-std::string dataFileName(const DataFile& file);
 
 // The sink for an output destination: "-" is standard output; otherwise a destination as on
 // the Team Selection Screen (printer names, NUL, a file). With utf8, code page 437 bytes are
 // converted on their way to standard output or a file. Throws JobFailure.
 std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
-                                       bool utf8);
+                                       bool utf8, DestinationUse use);
 
 struct ReportJob {
     ReportKind kind = ReportKind::Offensive;
@@ -59,6 +60,9 @@ struct LeadersJob {
 };
 int runLeaders(const LeadersJob& job);
 
+// The findings and the summary on standard output: 0 clean, 1 with findings; a check that
+// could not be made (the file cannot be opened or read, standard output cannot be written)
+// throws JobFailure with exit status 2.
 int runCheck();
 
 }  // namespace bsk

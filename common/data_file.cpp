@@ -158,8 +158,10 @@ DataFile::~DataFile() {
 void DataFile::open(Access access) {
     close();
     status_ = file_status::Ok;
+    openError_ = 0;
     const bool shared = access == Access::ReadShared;
     const std::string name = findDataFileName(directory_);
+    foundName_ = name;
     UniqueFd fd;
     if (!name.empty()) {
         // Opened without blocking, so that a FIFO of the name answers at once (its reads fail)
@@ -168,7 +170,15 @@ void DataFile::open(Access access) {
                         (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK));
         if (fd.valid()) ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     }
+    // A directory opens for reading, but holds no records: refused as the open for writing
+    // refuses it.
+    struct stat opened {};
+    if (fd.valid() && ::fstat(fd.get(), &opened) == 0 && S_ISDIR(opened.st_mode)) {
+        fd.reset();
+        errno = EISDIR;
+    }
     if (!fd.valid()) {
+        openError_ = errno;
         status_ = statusForErrno(errno);
         // A missing file is reported by the open itself; positioning later says "not open".
         notOpenStatus_ = status_ == file_status::NotFound ? file_status::NotOpen : status_;
@@ -176,15 +186,14 @@ void DataFile::open(Access access) {
     }
     status_ = lockForThisRun(fd, shared ? LOCK_SH : LOCK_EX);
     if (status_ != file_status::Ok) {
+        openError_ = errno;
         notOpenStatus_ = status_;
         return;
     }
     // An empty file (what a creation that failed on a full disk used to leave) holds nothing:
     // opened for writing, it stays locked while create() puts a whole one in its place. A
     // reader (the check among them) sees it as it is.
-    struct stat opened {};
-    if (!shared && ::fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
-        opened.st_size == 0) {
+    if (!shared && S_ISREG(opened.st_mode) && opened.st_size == 0) {
         emptyFile_ = std::move(fd);
         emptyFileName_ = name;
         status_ = file_status::NotFound;

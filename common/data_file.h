@@ -66,7 +66,7 @@ class DataFile {
     // copies. The status is 10 when there is no such file, or, opened for writing, when the
     // file is empty (it is then set up by create() like a missing one); other failures leave the
     // handle not open (later positioning gives their status, 13 by default, 12 for a file locked by
-    // another copy).
+    // another copy). A directory of the name is not opened, for reading either (status 13).
     void open(Access access = Access::ReadWrite);
     // Creates BSKTBALL.DAT holding the buffer as its record 1, and opens it. The file appears
     // whole or not at all: the record is written to a temporary file in the same directory,
@@ -81,6 +81,13 @@ class DataFile {
     // The name of the empty data file that open() found and holds locked (status 10), or
     // empty: a creation puts the new file in its place.
     const std::string& emptyFileName() const { return emptyFileName_; }
+    // The directory the file is looked for in.
+    const std::filesystem::path& directory() const { return directory_; }
+    // After an open that failed: the name found for the file (empty when none was, or the
+    // directory could not be listed) and the system's error number (0 when the failure has
+    // none). Messages that name the reason in words are made from these.
+    const std::string& foundName() const { return foundName_; }
+    int openError() const { return openError_; }
 
     std::int16_t status() const { return status_; }
     void setStatus(std::int16_t status) { status_ = status; }
@@ -154,6 +161,8 @@ class DataFile {
     off_t lengthAtSequenceStart_ = -1;
     UniqueFd emptyFile_;  // the empty file open() found, locked until create() ends
     std::string emptyFileName_;
+    std::string foundName_;
+    int openError_ = 0;
 };
 
 // Reads file in large blocks while it lives (a pass from start to end), and turns that off

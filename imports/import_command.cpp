@@ -7,6 +7,7 @@
 
 #include "common/backup_file.h"
 #include "common/data_file.h"
+#include "common/file_problem.h"
 #include "common/whole_file.h"
 #include "imports/csv_reader.h"
 #include "imports/printable_text.h"
@@ -17,6 +18,9 @@ namespace bsk {
 namespace {
 
 constexpr int kFailed = 1;
+// After a failure that follows the report on standard output, which must not be taken for
+// players added.
+constexpr const char* kNothingImported = "; nothing imported";
 // Opening the data file again when another program replaced it between the open and the lock.
 constexpr int kOpenAttempts = 3;
 
@@ -61,9 +65,12 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
 
     DataFile dataFile(directory);
     openLocked(dataFile);
-    const bool creating = dataFile.status() == file_status::NotFound;
+    // A name that was found but opens as no file (a dangling symbolic link) is not created
+    // over; an empty file found is set up like a missing one.
+    const bool creating = dataFile.status() == file_status::NotFound &&
+                          (dataFile.foundName().empty() || !dataFile.emptyFileName().empty());
     if (!creating && dataFile.status() != file_status::Ok) {
-        return fail(err, kDataFileName, fileErrorMessage(dataFile.status()));
+        return fail(err, dataFileName(dataFile), dataFileOpenProblem(dataFile));
     }
     // An empty data file (locked by the open) is set up like a missing one, under its own name.
     const bool replacingEmpty = creating && !dataFile.emptyFileName().empty();
@@ -87,7 +94,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         removeLeftovers(backupPathFor(dataPath));
         struct stat dataStatus {};
         if (::fstat(dataFd, &dataStatus) != 0) {
-            return fail(err, dataName, fileErrorMessage(statusForErrno(errno)));
+            return fail(err, dataName, fileProblem(errno));
         }
         // The file is read whole: one past the last record number there is (a damaged or huge
         // sparse file) is refused rather than read into memory.
@@ -96,7 +103,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
                         "holds records past record 32767 (bsktball check lists what is wrong)");
         }
         if (const int error = readWholeFile(dataFd, content)) {
-            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
+            return fail(err, dataName, fileProblem(error));
         }
     }
 
@@ -117,20 +124,14 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     }
 
     if (!creating && result.content == content) return 0;  // no rows: nothing to change
-    if (creating) {
-        if (const int error = replacingEmpty
-                                  ? replaceWholeFile(dataPath, result.content, dataFd)
-                                  : writeNewWholeFile(dataPath, result.content, newFileMode())) {
-            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
-        }
-    } else {
-        if (const int error = writeBackup(dataPath, dataFd, content)) {
-            return fail(err, kBackupFileName, fileErrorMessage(statusForErrno(error)));
-        }
-        if (const int error = replaceWholeFile(replacedPath, result.content, dataFd)) {
-            return fail(err, dataName, fileErrorMessage(statusForErrno(error)));
-        }
+    // A backup name taken by a directory is refused before the report is out.
+    struct stat backupStatus {};
+    if (!creating && ::lstat(backupPathFor(dataPath).c_str(), &backupStatus) == 0 &&
+        S_ISDIR(backupStatus.st_mode)) {
+        return fail(err, kBackupFileName, fileProblem(EISDIR) + "; the backup cannot be kept");
     }
+    // What the import reports is out before anything changes: when it cannot be written,
+    // nothing is imported, and a script that runs the import again adds the players once.
     for (const ImportedPlayer& player : result.added) {
         out << "ID " << player.id << ": "
             << cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
@@ -139,6 +140,23 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         out << '\n';
     }
     out.flush();
+    if (!out) {
+        return fail(err, "standard output", std::string("cannot be written") + kNothingImported);
+    }
+    if (creating) {
+        if (const int error = replacingEmpty
+                                  ? replaceWholeFile(dataPath, result.content, dataFd)
+                                  : writeNewWholeFile(dataPath, result.content, newFileMode())) {
+            return fail(err, dataName, fileProblem(error) + kNothingImported);
+        }
+    } else {
+        if (const int error = writeBackup(dataPath, dataFd, content)) {
+            return fail(err, kBackupFileName, fileProblem(error) + kNothingImported);
+        }
+        if (const int error = replaceWholeFile(replacedPath, result.content, dataFd)) {
+            return fail(err, dataName, fileProblem(error) + kNothingImported);
+        }
+    }
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/backup_file.h"
 #include "common/unique_fd.h"
 #include "common/write_all.h"
 #include "screen/cp437.h"
@@ -43,6 +44,13 @@ std::string systemError(int error) {
     return std::strerror(error);
 }
 
+// "report destination" or "export destination", for the messages.
+std::string destinationWords(DestinationUse use, bool capital = false) {
+    std::string words = use == DestinationUse::Export ? "export destination" : "report destination";
+    if (capital) words.front() = static_cast<char>(words.front() - 'a' + 'A');
+    return words;
+}
+
 std::string upperCase(std::string_view text) {
     std::string upper(text);
     for (char& character : upper) {
@@ -61,26 +69,29 @@ class DiscardSink : public ReportSink {
 // The report bytes as they are, code page 437, into a file.
 class FileSink : public ReportSink {
   public:
-    FileSink(UniqueFd fd, std::string destination)
-        : fd_(std::move(fd)), destination_(std::move(destination)) {}
+    FileSink(UniqueFd fd, std::string destination, DestinationUse use)
+        : fd_(std::move(fd)), destination_(std::move(destination)), use_(use) {}
 
     void write(std::string_view bytes) override {
         if (const int error = writeAll(fd_.get(), bytes); error != 0) {
-            throw ReportOutputError(destinationMessage(
-                "Cannot write report destination ", destination_, ": " + systemError(error) + "."));
+            throw ReportOutputError(
+                destinationMessage("Cannot write " + destinationWords(use_) + " ", destination_,
+                                   ": " + systemError(error) + "."));
         }
     }
 
     void close() override {
         if (const int error = fd_.close(); error != 0) {
-            throw ReportOutputError(destinationMessage(
-                "Cannot close report destination ", destination_, ": " + systemError(error) + "."));
+            throw ReportOutputError(
+                destinationMessage("Cannot close " + destinationWords(use_) + " ", destination_,
+                                   ": " + systemError(error) + "."));
         }
     }
 
   private:
     UniqueFd fd_;
     std::string destination_;
+    DestinationUse use_;
 };
 
 struct Spooler {
@@ -295,21 +306,71 @@ class SpoolerSink : public ReportSink {
     int waitStatus_ = 0;
 };
 
-// The destination names the file that the program takes for its data file: the same file by
-// any name, or a name that differs from it only in case in the data file's directory (such a
-// file would be found as the data file on a later start).
-bool namesDataFile(const std::string& destination, const DataFile& dataFile) {
+// The program's own files beside the data file, which no output may replace: the data file,
+// its backup, the game log and the game log's backup.
+struct ProgramFile {
+    std::string_view name;
+    std::string_view what;
+};
+constexpr std::array<ProgramFile, 4> kProgramFiles{{
+    {kDataFileName, "the data file"},
+    {kBackupFileName, "the data file's backup"},
+    {"BSKTBALL.DB", "the game log"},
+    {"BSKTBALL.DB.BAK", "the game log's backup"},
+}};
+
+const ProgramFile* programFileNamed(std::string_view name) {
+    for (const ProgramFile& file : kProgramFiles) {
+        if (name.size() == file.name.size() &&
+            ::strncasecmp(name.data(), file.name.data(), name.size()) == 0) {
+            return &file;
+        }
+    }
+    return nullptr;
+}
+
+// The path that an open of path creates or writes: symbolic links of the last part followed
+// (a link to a file not there yet too), as far as the system follows them.
+std::filesystem::path openedPath(std::filesystem::path path) {
+    constexpr int kMostLinks = 40;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) break;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// The program's file that the destination names: one of them by any name (the same file, by
+// device and inode), or a name that differs from one only in case in the data file's
+// directory (such a file would be found as the data file on a later start). Null when none.
+const ProgramFile* programFileAt(const std::string& destination, const DataFile& dataFile) {
     namespace fs = std::filesystem;
-    if (dataFile.isSameFile(destination)) return true;
-    if (!dataFile.isOpen()) return false;
-    const fs::path path(destination);
-    if (::strcasecmp(path.filename().c_str(), kDataFileName) != 0) return false;
-    fs::path directory = path.parent_path();
+    if (dataFile.isSameFile(destination)) return &kProgramFiles[0];
+    fs::path directory = dataFile.directory();
     if (directory.empty()) directory = ".";
-    fs::path dataDirectory = dataFile.path().parent_path();
-    if (dataDirectory.empty()) dataDirectory = ".";
     std::error_code ignored;
-    return fs::equivalent(directory, dataDirectory, ignored);
+    const fs::path opened = openedPath(destination);
+    if (const ProgramFile* named = programFileNamed(opened.filename().string())) {
+        const fs::path parent = opened.parent_path().empty() ? "." : opened.parent_path();
+        if (fs::equivalent(parent, directory, ignored)) return named;
+    }
+    struct stat destinationStatus {};
+    if (::stat(destination.c_str(), &destinationStatus) != 0) return nullptr;
+    fs::directory_iterator entries(directory, ignored);
+    for (; entries != fs::directory_iterator(); entries.increment(ignored)) {
+        const fs::path& entry = entries->path();
+        const ProgramFile* named = programFileNamed(entry.filename().string());
+        struct stat entryStatus {};
+        if (named != nullptr && ::stat(entry.c_str(), &entryStatus) == 0 &&
+            entryStatus.st_dev == destinationStatus.st_dev &&
+            entryStatus.st_ino == destinationStatus.st_ino) {
+            return named;
+        }
+    }
+    return nullptr;
 }
 
 // The destination's code page 437 text as a path in the locale's character set.
@@ -348,44 +409,45 @@ bool acceptedDestination(const struct stat& status) {
     return major == kParallelPrinters || (major == kUsbPrinters && minor < 16);
 }
 
-ReportOutputError refusal(std::string_view destination) {
-    return ReportOutputError(destinationMessage("Report destination ", destination,
+ReportOutputError refusal(std::string_view destination, DestinationUse use) {
+    return ReportOutputError(destinationMessage(destinationWords(use, true) + " ", destination,
                                                 " is not a file or printer; refused."));
 }
 
 std::unique_ptr<ReportSink> openFile(const std::string& destination, const DataFile& dataFile,
-                                     DestinationText text) {
+                                     DestinationText text, DestinationUse use) {
+    const std::string cannotOpen = "Cannot open " + destinationWords(use) + " ";
     if (destination.find('\0') != std::string::npos) {
-        throw ReportOutputError(destinationMessage("Cannot open report destination ", destination,
-                                                   ": " + systemError(EINVAL) + "."));
+        throw ReportOutputError(
+            destinationMessage(cannotOpen, destination, ": " + systemError(EINVAL) + "."));
     }
     const std::string path = text == DestinationText::Cp437 ? localPath(destination) : destination;
-    // Checked before the open: O_TRUNC would already have emptied the data file.
-    if (namesDataFile(path, dataFile)) {
-        throw ReportOutputError(
-            destinationMessage("Report destination ", destination, " is the data file; refused."));
+    // Checked before the open: O_TRUNC would already have emptied the file.
+    if (const ProgramFile* own = programFileAt(path, dataFile)) {
+        throw ReportOutputError(destinationMessage(destinationWords(use, true) + " ", destination,
+                                                   " is " + std::string(own->what) + "; refused."));
     }
     // What is there already is looked at first, so that a FIFO without a reader gets the
     // refusal rather than the open's complaint; directories are left to the open.
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) &&
         !acceptedDestination(existing)) {
-        throw refusal(destination);
+        throw refusal(destination, use);
     }
     // Never waited on: opened without blocking and checked again (the name may have changed
     // meanwhile), then set back to blocking writes.
     UniqueFd fd(::open(path.c_str(),
                        O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
     if (!fd.valid()) {
-        throw ReportOutputError(destinationMessage("Cannot open report destination ", destination,
-                                                   ": " + systemError(errno) + "."));
+        throw ReportOutputError(
+            destinationMessage(cannotOpen, destination, ": " + systemError(errno) + "."));
     }
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0 || !acceptedDestination(opened) || ::isatty(fd.get())) {
-        throw refusal(destination);
+        throw refusal(destination, use);
     }
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-    return std::make_unique<FileSink>(std::move(fd), destination);
+    return std::make_unique<FileSink>(std::move(fd), destination, use);
 }
 
 }  // namespace
@@ -401,7 +463,8 @@ DestinationKind destinationKind(std::string_view destination) {
 }
 
 std::unique_ptr<ReportSink> openReportDestination(std::string_view destination,
-                                                  const DataFile& dataFile, DestinationText text) {
+                                                  const DataFile& dataFile, DestinationText text,
+                                                  DestinationUse use) {
     const std::string name(withoutTrailingBlanks(destination));
     switch (destinationKind(name)) {
         case DestinationKind::Discard:
@@ -417,7 +480,7 @@ std::unique_ptr<ReportSink> openReportDestination(std::string_view destination,
         case DestinationKind::File:
             break;
     }
-    return openFile(name, dataFile, text);
+    return openFile(name, dataFile, text, use);
 }
 
 std::string destinationMessage(std::string_view before, std::string_view destination,

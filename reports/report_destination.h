@@ -22,14 +22,20 @@ DestinationKind destinationKind(std::string_view destination);
 // converted to the locale's character set), or given in the locale's character set already.
 enum class DestinationText { Cp437, Local };
 
+// What is written to the destination, as its messages name it ("Cannot open export
+// destination ...").
+enum class DestinationUse { Report, Export };
+
 // Opens the sink for a destination (trailing blanks removed here). A file destination that is
-// the data file itself is refused before anything is opened, and so is one that is not a
-// regular file, a printer or a memory device such as /dev/null (a FIFO, a socket, a
-// terminal): nothing is waited on and no report byte reaches the screen. Throws
-// ReportOutputError.
+// one of the program's own files (the data file, BSKTBALL.BAK, the game log BSKTBALL.DB and
+// its backup BSKTBALL.DB.BAK beside it: by any name of the same file, or by its name in any
+// case) is refused before anything is opened, and so is one that is not a regular file, a
+// printer or a memory device such as /dev/null (a FIFO, a socket, a terminal): nothing is
+// waited on and no report byte reaches the screen. Throws ReportOutputError.
 std::unique_ptr<ReportSink> openReportDestination(std::string_view destination,
                                                   const DataFile& dataFile,
-                                                  DestinationText text = DestinationText::Cp437);
+                                                  DestinationText text = DestinationText::Cp437,
+                                                  DestinationUse use = DestinationUse::Report);
 
 // A failure message of at most 75 characters (the width of the menus' message line):
 // before + destination + after, the destination cut (and marked "...") when the whole would

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -254,7 +255,7 @@ TEST_F(CommandLineEndToEnd, WorkingDirectoryOption) {
 
     const ProgramResult missing =
         runProgram({{"-C", elsewhere.path().string(), "check"}, dir.path(), {}});
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.status, 2);  // the check could not be made
     EXPECT_EQ(missing.err, kFileNotFound);
     EXPECT_FALSE(fs::exists(elsewhere / kDataFileName));
 }
@@ -264,7 +265,7 @@ TEST_F(CommandLineEndToEnd, MissingOrDamagedDataFile) {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {"report", "ids"}, {"export"}, {"leaders"}, {"check"}}) {
         const ProgramResult result = run(arguments);
-        EXPECT_EQ(result.status, 1) << arguments.front();
+        EXPECT_EQ(result.status, arguments.front() == "check" ? 2 : 1) << arguments.front();
         EXPECT_EQ(result.out, "") << arguments.front();
         EXPECT_EQ(result.err, kFileNotFound) << arguments.front();
     }
@@ -346,7 +347,7 @@ TEST_F(CommandLineEndToEnd, StandardOutputClosedOrFullIsAWriteError) {
                                                    {"--version"}}) {
             // Without libfaketime, which takes the free descriptor 1 for itself when it loads.
             const ProgramResult result = runProgram({arguments, dir.path(), {}, output});
-            EXPECT_EQ(result.status, 1) << arguments.front();
+            EXPECT_EQ(result.status, arguments.front() == "check" ? 2 : 1) << arguments.front();
             EXPECT_EQ(result.err, output == OutputTo::Closed
                                       ? "bsktball: standard output: Bad file descriptor\n"
                                       : "bsktball: standard output: No space left on device\n")
@@ -363,7 +364,7 @@ TEST_F(CommandLineEndToEnd, ARunningFullScreenCopyHoldsTheFile) {
         for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
                  {"report", "ids"}, {"export"}, {"leaders"}, {"check"}}) {
             const ProgramResult result = run(arguments);
-            EXPECT_EQ(result.status, 1) << arguments.front();
+            EXPECT_EQ(result.status, arguments.front() == "check" ? 2 : 1) << arguments.front();
             EXPECT_EQ(result.out, "") << arguments.front();
             EXPECT_EQ(result.err, kAlreadyOpen) << arguments.front();
         }
@@ -401,6 +402,260 @@ TEST_F(CommandLineEndToEnd, TwoReadingJobsAtOnce) {
     EXPECT_EQ(firstResult.status, 0) << firstResult.err;
     EXPECT_EQ(std::count(firstResult.out.begin(), firstResult.out.end(), '\n'), 2001);
     EXPECT_FALSE(lockedByAnother(dataFile()));
+}
+
+// An import lists what it adds before it changes the file: standard output that cannot take
+// the list fails the import with nothing changed, so that a script may run it again.
+TEST_F(CommandLineEndToEnd, AnImportExitsZeroExactlyWhenItChangedTheFile) {
+    { std::ofstream(dir / "roster.csv") << "last_name,first_name\nOkafor,Grace\n"; }
+    const std::vector<std::uint8_t> before = test::fileBytes(dataFile());
+    for (const OutputTo output : {OutputTo::Closed, OutputTo::Full}) {
+        // Without libfaketime, which takes the free descriptor 1 for itself when it loads.
+        const ProgramResult result =
+            runProgram({{"import", "players", "roster.csv"}, dir.path(), {}, output});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, output == OutputTo::Closed
+                                  ? "bsktball: standard output: Bad file descriptor; nothing "
+                                    "imported\n"
+                                  : "bsktball: standard output: No space left on device; "
+                                    "nothing imported\n");
+        EXPECT_EQ(test::fileBytes(dataFile()), before);
+        EXPECT_FALSE(fs::exists(dir / "BSKTBALL.BAK"));
+    }
+    const ProgramResult done = run({"import", "players", "roster.csv"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out, "ID 5: Okafor, Grace\n");
+    EXPECT_EQ(test::fileBytes(dataFile()).size(), before.size() + kRecordSize);
+    EXPECT_EQ(test::fileBytes(dir / "BSKTBALL.BAK"), before);
+}
+
+// Exit 0 clean, 1 with findings, 2 when the check could not be made, as cmp and diff have it.
+TEST_F(CommandLineEndToEnd, CheckTellsFindingsFromACheckThatCouldNotBeMade) {
+    const std::vector<std::uint8_t> sound = test::fileBytes(dataFile());
+    std::vector<std::uint8_t> damaged = sound;
+    damaged[176 * 2 + static_cast<std::size_t>(NumberField::FTMade)] = 50;
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        OutputTo output;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"clean", [] {}, OutputTo::Pipe, 0, "BSKTBALL.DAT: no findings in 4 records\n", ""},
+        {"findings", [&] { test::writeFileBytes(dataFile(), damaged); }, OutputTo::Pipe, 1,
+         "record 3: free throws made 50 above attempted 2\nBSKTBALL.DAT: 1 finding in 4 "
+         "records\n",
+         ""},
+        {"findings, standard output closed", [&] { test::writeFileBytes(dataFile(), damaged); },
+         OutputTo::Closed, 2, "", "bsktball: standard output: Bad file descriptor\n"},
+        {"standard output full", [] {}, OutputTo::Full, 2, "",
+         "bsktball: standard output: No space left on device\n"},
+        {"missing", [&] { fs::remove(dataFile()); }, OutputTo::Pipe, 2, "", kFileNotFound},
+        {"a directory",
+         [&] {
+             fs::remove(dataFile());
+             fs::create_directory(dataFile());
+         },
+         OutputTo::Pipe, 2, "", "bsktball: BSKTBALL.DAT: is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(dataFile(), ignored);
+        test::writeFileBytes(dataFile(), sound);
+        c.setUp();
+        const ProgramResult result = runProgram({{"check"}, dir.path(), {}, c.output});
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+
+    std::error_code ignored;
+    fs::remove_all(dataFile(), ignored);
+    test::writeFileBytes(dataFile(), sound);
+    const int held = ::open(dataFile().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);  // as a running full-screen copy holds it
+    const ProgramResult locked = run({"check"});
+    ::close(held);
+    EXPECT_EQ(locked.status, 2);
+    EXPECT_EQ(locked.out, "");
+    EXPECT_EQ(locked.err, kAlreadyOpen);
+    const ProgramResult usage = run({"check", "extra"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_TRUE(usage.err.starts_with("bsktball: unexpected argument: extra\nUsage: "))
+        << usage.err;
+}
+
+// Runs the program as a user whom permissions bind (root is let through them).
+std::vector<std::string> permissionsBoundLauncher() {
+    if (::geteuid() != 0) return {};
+    return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+}
+
+// Each message names the file and what happened in words a user knows.
+TEST_F(CommandLineEndToEnd, MessagesSayWhatHappened) {
+    { std::ofstream(dir / "roster.csv") << "last_name\nOkafor\n"; }
+    const std::vector<std::uint8_t> sound = test::fileBytes(dataFile());
+    fs::permissions(dir.path(), fs::perms::all);  // the other user may work in it
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        std::vector<std::string> arguments;
+        bool boundByPermissions;
+        int status;
+        std::string err;  // all of it, or the start of a usage error's
+    } cases[] = {
+        {"unreadable data file",
+         [&] { fs::permissions(dataFile(), fs::perms::none); },
+         {"export"},
+         true,
+         1,
+         "bsktball: BSKTBALL.DAT: Permission denied\n"},
+        {"unreadable data file, check",
+         [&] { fs::permissions(dataFile(), fs::perms::none); },
+         {"check"},
+         true,
+         2,
+         "bsktball: BSKTBALL.DAT: Permission denied\n"},
+        {"unreadable data file, import",
+         [&] { fs::permissions(dataFile(), fs::perms::owner_read | fs::perms::others_read); },
+         {"import", "players", "roster.csv"},
+         true,
+         1,
+         "bsktball: BSKTBALL.DAT: Permission denied\n"},
+        {"directory that cannot be listed",
+         [&] {
+             fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::owner_exec |
+                                             fs::perms::group_exec | fs::perms::others_exec);
+         },
+         {"report", "ids"},
+         true,
+         1,
+         "bsktball: BSKTBALL.DAT: Permission denied (the directory cannot be listed)\n"},
+        {"a directory as the data file",
+         [&] {
+             fs::remove(dataFile());
+             fs::create_directory(dataFile());
+         },
+         {"leaders"},
+         false,
+         1,
+         "bsktball: BSKTBALL.DAT: is a directory\n"},
+        {"a directory as the data file, import",
+         [&] {
+             fs::remove(dataFile());
+             fs::create_directory(dataFile());
+         },
+         {"import", "players", "roster.csv"},
+         false,
+         1,
+         "bsktball: BSKTBALL.DAT: is a directory\n"},
+        {"a dangling link as the data file",
+         [&] {
+             fs::remove(dataFile());
+             fs::create_symlink("gone.dat", dataFile());
+         },
+         {"export"},
+         false,
+         1,
+         "bsktball: BSKTBALL.DAT: a symbolic link to a missing file\n"},
+        {"a dangling link as the data file, import",
+         [&] {
+             fs::remove(dataFile());
+             fs::create_symlink("gone.dat", dataFile());
+         },
+         {"import", "players", "roster.csv"},
+         false,
+         1,
+         "bsktball: BSKTBALL.DAT: a symbolic link to a missing file\n"},
+        {"a directory as the backup",
+         [&] { fs::create_directory(dir / "BSKTBALL.BAK"); },
+         {"import", "players", "roster.csv"},
+         false,
+         1,
+         "bsktball: BSKTBALL.BAK: is a directory; the backup cannot be kept\n"},
+        {"arguments in the order given",
+         [] {},
+         {"export", "-o", "x"},
+         false,
+         2,
+         "bsktball: unexpected arguments: -o x\nUsage: "},
+        {"an empty output name",
+         [] {},
+         {"export", "--output", ""},
+         false,
+         2,
+         "bsktball: --output: no output file named\nUsage: "},
+        {"an export destination",
+         [] {},
+         {"export", "--output", "nodir/x.csv"},
+         false,
+         1,
+         "bsktball: Cannot open export destination nodir/x.csv: No such file or directory.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir.path(), fs::perms::all);
+        std::error_code ignored;
+        fs::remove_all(dataFile(), ignored);
+        fs::remove_all(dir / "BSKTBALL.BAK", ignored);
+        test::writeFileBytes(dataFile(), sound);
+        fs::permissions(dataFile(), fs::perms::all);
+        c.setUp();
+        ProgramRun program{c.arguments, dir.path(), {}};
+        if (c.boundByPermissions) program.launcher = permissionsBoundLauncher();
+        const ProgramResult result = runProgram(program);
+        fs::permissions(dir.path(), fs::perms::all);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, "");
+        if (c.status == 2 && c.err.ends_with("Usage: ")) {
+            EXPECT_TRUE(result.err.starts_with(c.err)) << result.err;
+        } else {
+            EXPECT_EQ(result.err, c.err);
+        }
+        if (fs::is_regular_file(dataFile())) {
+            EXPECT_EQ(test::fileBytes(dataFile()), sound);
+        }
+        EXPECT_FALSE(fs::exists(dir / "gone.dat"));
+        EXPECT_FALSE(fs::exists(dir / "x"));
+    }
+}
+
+// No output replaces the program's own files: the backup by its name in any case, a hard
+// link or a symbolic link to it, and the game log and its backup by name.
+TEST_F(CommandLineEndToEnd, OutputsRefuseTheBackupAndTheGameLogByAnyName) {
+    { std::ofstream(dir / "BSKTBALL.BAK") << "the backup"; }
+    fs::create_hard_link(dir / "BSKTBALL.BAK", dir / "hard.csv");
+    fs::create_symlink("BSKTBALL.BAK", dir / "soft.csv");
+    fs::create_symlink("bsktball.db", dir / "log.csv");
+    const struct {
+        std::string output;
+        std::string what;
+    } cases[] = {
+        {"BSKTBALL.BAK", "the data file's backup"},
+        {"bsktball.bak", "the data file's backup"},
+        {"hard.csv", "the data file's backup"},
+        {"soft.csv", "the data file's backup"},
+        {"log.csv", "the game log"},
+        {"Bsktball.Db.Bak", "the game log's backup"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string command : {"export", "report"}) {
+            SCOPED_TRACE(command + " --output " + c.output);
+            std::vector<std::string> arguments{command, "--output", c.output};
+            if (command == "report") arguments.insert(arguments.begin() + 1, "ids");
+            const ProgramResult result = run(arguments);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err,
+                      "bsktball: " + std::string(command == "export" ? "Export" : "Report") +
+                          " destination " + c.output + " is " + c.what + "; refused.\n");
+            EXPECT_EQ(fileText(dir / "BSKTBALL.BAK"), "the backup");
+            EXPECT_FALSE(fs::exists(dir / "bsktball.db"));
+        }
+    }
 }
 
 }  // namespace

@@ -135,7 +135,8 @@ TEST_F(HostileEnvironment, AnOptionWithAnEmptyValueAfterItsEqualsSignTakesNoOthe
     EXPECT_EQ(blankTeam.status, 0) << blankTeam.err;
     EXPECT_EQ(blankTeam.out, every.out);
     const ProgramResult noFile = run({"export", "--output=", "--format", "json"});
-    EXPECT_EQ(noFile.status, 1) << noFile.err;
+    EXPECT_EQ(noFile.status, 2) << noFile.err;
+    EXPECT_TRUE(noFile.err.starts_with("bsktball: --output: no output file named\n")) << noFile.err;
     EXPECT_FALSE(fs::exists(dir / "--format"));
 }
 

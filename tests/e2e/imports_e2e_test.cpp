@@ -389,13 +389,14 @@ TEST_F(ImportCrashes, PlayersPastTheLastRecordAreRefusedWhole) {
 }
 
 // A disk too small for the backup, and one with room for the backup but not the new file.
+// The players to add are listed before anything is written, so the failure says that none was.
 TEST_F(ImportsEndToEnd, AFullDiskFailsTheImportAndLeavesTheOldFile) {
     const struct {
         std::uintmax_t bytes;
         const char* message;
     } cases[] = {
-        {4096, "bsktball: BSKTBALL.BAK: No Room On Volume\n"},
-        {8192, "bsktball: BSKTBALL.DAT: No Room On Volume\n"},
+        {4096, "bsktball: BSKTBALL.BAK: No Room On Volume; nothing imported\n"},
+        {8192, "bsktball: BSKTBALL.DAT: No Room On Volume; nothing imported\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -408,7 +409,7 @@ TEST_F(ImportsEndToEnd, AFullDiskFailsTheImportAndLeavesTheOldFile) {
         writeText(dir / "roster.csv", "last_name\nNew\n");
         const ProgramResult result = runImport(disk.path(), "players", dir / "roster.csv");
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.out, "ID 24: New\n");
         EXPECT_EQ(result.err, c.message);
         EXPECT_TRUE(test::fileText(disk.path() / "BSKTBALL.DAT") == before);
         for (const std::string& name : test::namesIn(disk.path())) {
@@ -439,7 +440,8 @@ TEST_F(ImportsEndToEnd, AFailingWriteSyncOrRenameFailsTheImportAndLeavesTheOldFi
         const ProgramResult result = runProgram(run);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, std::string("bsktball: BSKTBALL.BAK: ") + c.message + "\n");
+        EXPECT_EQ(result.err,
+                  std::string("bsktball: BSKTBALL.BAK: ") + c.message + "; nothing imported\n");
         EXPECT_TRUE(test::fileText(data()) == before);
         EXPECT_TRUE(test::fileText(backup()) == backupBefore);
         EXPECT_EQ(test::namesIn(dir.path()),

@@ -282,6 +282,8 @@ TEST_F(ReportsEndToEnd, FailingOrRefusedDestinationsBringBackTheMenuWithTheirMes
         {"F2", ".", "Cannot open report destination .: Is a directory."},
         {"F3", "BSKTBALL.DAT", "Report destination BSKTBALL.DAT is the data file; refused."},
         {"F4", "./bsktball.dat", "Report destination ./bsktball.dat is the data file; refused."},
+        {"F1", "bsktball.bak",
+         "Report destination bsktball.bak is the data file's backup; refused."},
     };
     const std::string dataBefore = fileText(dataFile());
     TmuxSession session(dir.path());
@@ -294,6 +296,7 @@ TEST_F(ReportsEndToEnd, FailingOrRefusedDestinationsBringBackTheMenuWithTheirMes
     }
     EXPECT_FALSE(fs::exists(dir / "nodir"));
     EXPECT_FALSE(fs::exists(dir / "bsktball.dat"));
+    EXPECT_FALSE(fs::exists(dir / "bsktball.bak"));
 
     // The program goes on: the next report prints whole, and the message is gone.
     ASSERT_NO_FATAL_FAILURE(runReport(session, "F1", "", "e2e.txt"));

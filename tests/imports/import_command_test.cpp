@@ -144,6 +144,20 @@ TEST_F(ImportCommandTest, DamagedControlRecordIsRefused) {
     EXPECT_EQ(result.err, "bsktball: BSKTBALL.DAT: Illegal Block\n");
 }
 
+// The list of players goes out before the data file changes: a stream that cannot take it
+// leaves the file (and the backup) as they were.
+TEST_F(ImportCommandTest, AnOutputThatFailsChangesNothing) {
+    test::writeDataFile(data(), {});
+    const std::vector<std::uint8_t> before = test::fileBytes(data());
+    std::ostream broken(nullptr);  // every write sets badbit
+    std::ostringstream err;
+    EXPECT_EQ(
+        runImport(ImportKind::Players, dir.path(), csv("r.csv", "last_name\nA\n"), broken, err), 1);
+    EXPECT_EQ(err.str(), "bsktball: standard output: cannot be written; nothing imported\n");
+    EXPECT_EQ(test::fileBytes(data()), before);
+    EXPECT_FALSE(fs::exists(backup()));
+}
+
 TEST_F(ImportCommandTest, TheDataFileKeepsItsNameAndMode) {
     const fs::path lower = dir / "bsktball.dat";
     test::writeDataFile(lower, {});

@@ -295,5 +295,38 @@ TEST_F(DestinationTest, DataFileByAnyNameIsRefused) {
     EXPECT_EQ(fileText(env.dir / "sub" / "bsktball.dat"), "r\r\n");
 }
 
+// The backup and the game log files beside the data file, by their names in any case, a hard
+// link, a symbolic link (one to a file not there yet too) and a path through another folder.
+TEST_F(DestinationTest, TheBackupAndTheGameLogByAnyNameAreRefused) {
+    { std::ofstream(env.dir / "BSKTBALL.BAK") << "the backup"; }
+    fs::create_hard_link(env.dir / "BSKTBALL.BAK", env.dir / "hard.bak");
+    fs::create_symlink("BSKTBALL.BAK", env.dir / "link.bak");
+    fs::create_symlink("bsktball.db", env.dir / "log.link");
+    fs::create_directory(env.dir / "sub");
+    const struct {
+        std::string_view name;
+        std::string_view what;
+    } cases[] = {
+        {"BSKTBALL.BAK", "the data file's backup"},
+        {"bsktball.bak", "the data file's backup"},
+        {"hard.bak", "the data file's backup"},
+        {"link.bak", "the data file's backup"},
+        {"sub/../Bsktball.Bak", "the data file's backup"},
+        {"BSKTBALL.DB", "the game log"},
+        {"log.link", "the game log"},
+        {"bsktball.db.bak", "the game log's backup"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failure(c.name), "Report destination " + std::string(c.name) + " is " +
+                                       std::string(c.what) + "; refused.");
+        EXPECT_EQ(fileText(env.dir / "BSKTBALL.BAK"), "the backup");
+        expectDataFileUnchanged();
+    }
+    EXPECT_FALSE(fs::exists(env.dir / "bsktball.db"));
+    EXPECT_FALSE(fs::exists(env.dir / "bsktball.db.bak"));
+    print("sub/BSKTBALL.BAK", "r\r\n");  // elsewhere, an ordinary file
+    EXPECT_EQ(fileText(env.dir / "sub" / "BSKTBALL.BAK"), "r\r\n");
+}
+
 }  // namespace
 }  // namespace bsk::test
