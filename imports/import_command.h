@@ -9,8 +9,6 @@
 
 namespace bsk {
 
-inline constexpr std::size_t kMaxListedProblems = 20;
-
 // Imports csvFile (opened as given) into the data file of directory. On success prints one
 // line "ID N: Last, First" per new player to out and returns 0; otherwise writes the problems
 // ("FILE:LINE: reason", at most kMaxListedProblems) or a one-line message to err, prints

@@ -381,9 +381,9 @@ TEST_F(ImportCrashes, PlayersPastTheLastRecordAreRefusedWhole) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     const std::string file = (dir / "roster.csv").string();
-    EXPECT_EQ(result.err,
-              file + ":2: no free record for this player (0 free records, 2 players to add)\n" +
-                  "bsktball: " + file + ": nothing imported (1 problem)\n");
+    EXPECT_EQ(result.err, file +
+                              ":2: no free record for this player (the file has 0 free records)\n" +
+                              "bsktball: " + file + ": nothing imported (1 problem)\n");
     EXPECT_TRUE(test::fileText(data()) == original);
     EXPECT_FALSE(fs::exists(backup()));
 }
