@@ -116,7 +116,50 @@ void checkTexts(std::vector<std::string>& findings, std::int64_t recordAt,
     }
 }
 
+// A size that is not a whole number of records.
+void checkSize(std::vector<std::string>& findings, std::int64_t size) {
+    if (size < 0 || size % kRecordSize == 0) return;
+    findings.push_back("file: " + std::to_string(size) + " bytes is not a whole number of " +
+                       std::to_string(kRecordSize) + "-byte records (" +
+                       std::to_string(size % kRecordSize) + " bytes after record " +
+                       std::to_string(size / kRecordSize) + ")");
+}
+
+// The control record's name and NextRecord, of a file of records whole records. Gives
+// NextRecord, or -1 when it is outside 2-32767.
+std::int64_t checkControlRecord(std::vector<std::string>& findings, const RecordBuffer& control,
+                                std::int64_t records) {
+    if (recordText(control, TextField::LastName) != kControlRecordName) {
+        findings.push_back(recordFinding(1, "name is not CONTROL RECORD"));
+    }
+    const std::int64_t nextRecord = recordNumber(control, kNextRecordField);
+    if (nextRecord < kFirstPlayerRecord || nextRecord > kLastPossibleRecord) {
+        findings.push_back(
+            recordFinding(1, "NextRecord " + std::to_string(nextRecord) + " is outside 2-32767"));
+        return -1;
+    }
+    if (nextRecord - 1 > records) {
+        findings.push_back(recordFinding(1, "NextRecord " + std::to_string(nextRecord) +
+                                                " is past the " + std::to_string(records) +
+                                                " records on file"));
+    }
+    return nextRecord;
+}
+
+void checkHasControlRecord(std::vector<std::string>& findings, std::int64_t records) {
+    if (records == 0) findings.push_back(recordFinding(1, "no control record"));
+}
+
 }  // namespace
+
+std::vector<std::string> structureFindings(std::int64_t size, const RecordBuffer* control) {
+    std::vector<std::string> findings;
+    checkSize(findings, size);
+    const std::int64_t records = size < 0 ? 0 : size / kRecordSize;
+    if (control != nullptr && records > 0) checkControlRecord(findings, *control, records);
+    checkHasControlRecord(findings, records);
+    return findings;
+}
 
 CheckResult checkDataFile(DataFile& file) {
     CheckResult result;
@@ -124,12 +167,7 @@ CheckResult checkDataFile(DataFile& file) {
     const std::string name = file.path().filename().string();
     const std::int64_t size = file.byteSize();
     const std::int64_t records = size < 0 ? 0 : size / kRecordSize;
-    if (size >= 0 && size % kRecordSize != 0) {
-        findings.push_back("file: " + std::to_string(size) + " bytes is not a whole number of " +
-                           std::to_string(kRecordSize) + "-byte records (" +
-                           std::to_string(size % kRecordSize) + " bytes after record " +
-                           std::to_string(records) + ")");
-    }
+    checkSize(findings, size);
 
     std::int64_t nextRecord = -1;  // known only with a whole control record
     const SequentialReading sequential(file);
@@ -148,19 +186,7 @@ CheckResult checkDataFile(DataFile& file) {
         const RecordBuffer& record = file.buffer();
         checkLengthBytes(findings, recordAt, record);
         if (recordAt == 1) {
-            if (recordText(record, TextField::LastName) != kControlRecordName) {
-                findings.push_back(recordFinding(1, "name is not CONTROL RECORD"));
-            }
-            nextRecord = recordNumber(record, kNextRecordField);
-            if (nextRecord < kFirstPlayerRecord || nextRecord > kLastPossibleRecord) {
-                findings.push_back(recordFinding(
-                    1, "NextRecord " + std::to_string(nextRecord) + " is outside 2-32767"));
-                nextRecord = -1;
-            } else if (nextRecord - 1 > records) {
-                findings.push_back(recordFinding(1, "NextRecord " + std::to_string(nextRecord) +
-                                                        " is past the " + std::to_string(records) +
-                                                        " records on file"));
-            }
+            nextRecord = checkControlRecord(findings, record, records);
             continue;
         }
         if (nextRecord > 0 && recordAt >= nextRecord) {
@@ -174,7 +200,7 @@ CheckResult checkDataFile(DataFile& file) {
         findings.push_back("file: " + std::to_string(records - numbered) + " records past record " +
                            std::to_string(kLastPossibleRecord) + ", the last record number");
     }
-    if (records == 0) findings.push_back(recordFinding(1, "no control record"));
+    checkHasControlRecord(findings, records);
 
     const std::string recordCount =
         std::to_string(records) + (records == 1 ? " record" : " records");

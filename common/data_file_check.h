@@ -22,4 +22,10 @@ struct CheckResult {
 // attempted.
 CheckResult checkDataFile(DataFile& file);
 
+// The findings of the check about the structure alone, of a file of size bytes whose first
+// record is control (nullptr when it holds no whole record): a size that is not a whole number
+// of records, no control record, a record 1 whose name is not "CONTROL RECORD", NextRecord
+// outside 2-32767 or past the records on file. Empty when the structure is sound.
+std::vector<std::string> structureFindings(std::int64_t size, const RecordBuffer* control);
+
 }  // namespace bsk

@@ -84,10 +84,27 @@ int placeTemporary(UniqueFd& file, const std::filesystem::path& temporary,
 
 }  // namespace
 
+UniqueFd openRegularFile(const std::filesystem::path& path, int& error) {
+    // Not blocking: opening a FIFO waits for no writer.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    error = 0;
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+        error = errno;
+    } else if (S_ISDIR(status.st_mode)) {
+        error = EISDIR;
+    } else if (!S_ISREG(status.st_mode)) {
+        error = EINVAL;
+    }
+    if (error != 0) file.reset();
+    return file;
+}
+
 int readWholeFile(const std::filesystem::path& path, std::string& content) {
     content.clear();
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) return errno;
+    int error = 0;
+    const UniqueFd file = openRegularFile(path, error);
+    if (error != 0) return error;
     return readWholeFile(file.get(), content);
 }
 

@@ -13,6 +13,10 @@
 
 namespace bsk {
 
+// Opens the file at path for reading; an invalid descriptor and error set (EISDIR for a
+// directory, EINVAL for anything else that is not a regular file) when it is not one.
+UniqueFd openRegularFile(const std::filesystem::path& path, int& error);
+
 // Reads the whole file at path into content. Returns 0 or the errno.
 int readWholeFile(const std::filesystem::path& path, std::string& content);
 // The same for the open file fd, read from its start.

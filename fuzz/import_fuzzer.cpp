@@ -2,16 +2,20 @@
 // (players or games, as the mode says) runs in memory on them as `bsktball import` runs it.
 // Mode bit 0: games, else players. Bits 1-2: 0 a data file of three players, 1 no data file,
 // 2 and 3 the data file from the input (two bytes of length, little-endian, then the bytes).
+// Bits 3-7: the CSV is also read as the command reads a file, in pieces of 1 to 32 bytes, which
+// must give the same rows, problems and new file as the whole text.
 //
 // The import either lists problems and gives no new file (the command then leaves the data file
 // as it was), or gives a new file that differs from the old one only where the import may
 // write it: the new records and NextRecord, or the counts of the players of the rows, which
-// only grow. A new file made from a sound one is sound: whole records, NextRecord - 1 records,
+// only grow. A data file is refused as unsound only when the check has findings about it. A
+// new file made from a sound one is sound: whole records, NextRecord - 1 records,
 // and the data-file check finds nothing in it.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +37,7 @@ constexpr std::size_t kCountsOffset = static_cast<std::size_t>(NumberField::Game
 
 struct Input {
     ImportKind kind = ImportKind::Players;
+    std::size_t pieceSize = 1;
     std::string content;  // the data file; empty: there is none
     std::string_view csv;
 };
@@ -44,6 +49,7 @@ Input splitInput(const std::uint8_t* data, std::size_t size) {
     ++data;
     --size;
     input.kind = (mode & 1) != 0 ? ImportKind::Games : ImportKind::Players;
+    input.pieceSize = static_cast<std::size_t>((mode >> 3) & 31) + 1;
     switch ((mode >> 1) & 3) {
         case 0: {
             const std::vector<std::uint8_t> seed = fuzz::seedDataFile(3);
@@ -106,6 +112,9 @@ void checkRows(const CsvTable& table, std::string_view csv) {
 void checkRefused(const ImportResult& result, const std::vector<CsvRow>& rows) {
     fuzz::check(result.content.empty() && result.added.empty(),
                 "a refused import gave a new data file");
+    fuzz::check(result.problems.size() <= kMaxListedProblems &&
+                    result.problemCount >= result.problems.size(),
+                "more problems kept than are listed, or fewer counted than kept");
     const int lastLine = rows.empty() ? 1 : rows.back().line;
     int previous = 1;
     for (const ImportProblem& problem : result.problems) {
@@ -171,23 +180,57 @@ void checkGamesAdded(const ImportResult& result, std::string_view old) {
     }
 }
 
+// The import as the command runs it: the CSV read in pieces straight into the import.
+ImportResult importInPieces(const Input& input, std::optional<ImportProblem>& csvProblem) {
+    RowImport import(input.kind, input.content);
+    CsvReader reader(import);
+    bool going = !import.unsoundFile();
+    for (std::size_t at = 0; going && at < input.csv.size(); at += input.pieceSize) {
+        going = reader.feed(input.csv.substr(at, input.pieceSize));
+    }
+    if (going) reader.finish();
+    csvProblem = reader.problem();
+    return import.finish();
+}
+
+void checkSameResult(const ImportResult& streamed, const ImportResult& whole) {
+    fuzz::check(streamed.unsoundFile == whole.unsoundFile && streamed.problems == whole.problems &&
+                    streamed.problemCount == whole.problemCount &&
+                    streamed.content == whole.content &&
+                    streamed.added.size() == whole.added.size(),
+                "the CSV read in pieces gave another import than the whole text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Input input = splitInput(data, size);
     const CsvTable table = readCsv(input.csv);
     checkRows(table, input.csv);
-    if (table.problem) return 0;  // the command refuses the file before it opens the data file
 
-    const ImportResult result = importRows(input.kind, table.rows, input.content);
-    if (result.fileStatus != file_status::Ok) {
-        fuzz::check(!input.content.empty() && (input.content.size() < kRecordSize ||
-                                               nextRecordOf(input.content) < kFirstPlayerRecord),
-                    "a data file with a sound control record was called damaged");
-        fuzz::check(result.content.empty() && result.problems.empty() && result.added.empty(),
-                    "a damaged data file gave an import result");
+    std::optional<ImportProblem> streamedProblem;
+    const ImportResult streamed = importInPieces(input, streamedProblem);
+    fuzz::Sandbox& sandbox = fuzz::Sandbox::instance();
+    if (streamed.unsoundFile) {
+        const std::filesystem::path& directory = sandbox.freshRunDirectory();
+        fuzz::check(!input.content.empty() &&
+                        !fuzz::checkDataFileBytes(directory, input.content).findings.empty(),
+                    "a data file that the check passes was called unsound");
+        fuzz::check(streamed.content.empty() && streamed.problems.empty() && streamed.added.empty(),
+                    "an unsound data file gave an import result");
+        sandbox.endRun();
         return 0;
     }
+    // The command refuses a file that is not CSV with that problem alone.
+    if (table.problem) {
+        fuzz::check(!streamedProblem || streamedProblem == table.problem,
+                    "the CSV read in pieces gave another problem than the whole text");
+        return 0;
+    }
+    fuzz::check(!streamedProblem, "the CSV read in pieces gave a problem the whole text has not");
+
+    const ImportResult result = importRows(input.kind, table.rows, input.content);
+    checkSameResult(streamed, result);
     if (!result.problems.empty()) {
         checkRefused(result, table.rows);
         return 0;
@@ -202,7 +245,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkGamesAdded(result, old);
     }
 
-    fuzz::Sandbox& sandbox = fuzz::Sandbox::instance();
     const std::filesystem::path& directory = sandbox.freshRunDirectory();
     if (fuzz::checkDataFileBytes(directory, old).findings.empty()) {
         fuzz::checkDataFileContent(result.content);

@@ -51,16 +51,11 @@ mode_t newFileMode() {
 int runImport(ImportKind kind, const std::filesystem::path& directory,
               const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err) {
     const std::string csvName = csvFile.string();
-    std::string csvText;
-    if (const int error = readWholeFile(csvFile, csvText)) {
-        return fail(err, csvName, error == EINVAL ? "not a regular file" : std::strerror(error));
-    }
-    const CsvTable table = readCsv(csvText);
-    csvText.clear();
-    if (table.problem) {
-        err << printableText(csvName) << ':' << table.problem->line << ": " << table.problem->reason
-            << '\n';
-        return kFailed;
+    int openError = 0;
+    const UniqueFd csv = openRegularFile(csvFile, openError);
+    if (openError != 0) {
+        return fail(err, csvName,
+                    openError == EINVAL ? "not a regular file" : std::strerror(openError));
     }
 
     DataFile dataFile(directory);
@@ -107,10 +102,22 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         }
     }
 
-    const ImportResult result = importRows(kind, table.rows, content);
-    if (result.fileStatus != file_status::Ok) {
-        return fail(err, dataName, fileErrorMessage(result.fileStatus));
+    // The rows are checked and applied as they are read: memory holds the data file's image
+    // and what the rows add to it, not the rows.
+    RowImport import(kind, content);
+    if (import.unsoundFile()) {
+        return fail(err, dataName, "not a sound data file; bsktball check lists why");
     }
+    CsvReader reader(import);
+    if (const int error = reader.readFile(csv.get())) {
+        return fail(err, csvName, std::strerror(error));
+    }
+    if (reader.problem()) {
+        err << printableText(csvName) << ':' << reader.problem()->line << ": "
+            << reader.problem()->reason << '\n';
+        return kFailed;
+    }
+    const ImportResult result = import.finish();
     if (!result.problems.empty()) {
         std::size_t listed = 0;
         for (const ImportProblem& problem : result.problems) {
@@ -118,7 +125,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
             err << printableText(csvName) << ':' << problem.line << ": " << problem.reason << '\n';
         }
         err << "bsktball: " << printableText(csvName) << ": nothing imported ("
-            << result.problems.size() << (result.problems.size() == 1 ? " problem)" : " problems)")
+            << result.problemCount << (result.problemCount == 1 ? " problem)" : " problems)")
             << '\n';
         return kFailed;
     }

@@ -9,8 +9,6 @@
 
 namespace bsk {
 
-inline constexpr std::size_t kMaxListedProblems = 20;
-
 // Imports csvFile (opened as given) into the data file of directory. Prints one line
 // "ID N: Last, First" per new player to out and flushes it before the data file is changed;
 // returns 0 when the change is made. Otherwise writes the problems ("FILE:LINE: reason", at

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/data_file.h"
+#include "common/data_file_check.h"
 #include "common/player_record.h"
 #include "common/text_format.h"
 #include "exports/export_columns.h"
@@ -60,6 +61,21 @@ constexpr std::array<TextColumn, 4> kTexts{{
 
 using Counts = std::array<std::int32_t, kCounts.size()>;
 
+// The problems found: the first kMaxListedProblems kept, all counted.
+class Problems {
+  public:
+    void add(ImportProblem problem) {
+        if (listed_.size() < kMaxListedProblems) listed_.push_back(std::move(problem));
+        ++count_;
+    }
+    std::size_t count() const { return count_; }
+    std::vector<ImportProblem>& listed() { return listed_; }
+
+  private:
+    std::vector<ImportProblem> listed_;
+    std::size_t count_ = 0;
+};
+
 std::string_view nameOf(ExportColumn column) {
     return columnInfo(column).name;
 }
@@ -110,33 +126,25 @@ struct Header {
     bool has(ExportColumn column) const { return of(column) >= 0; }
 };
 
-Header readHeader(const CsvRow& row, ExportColumn required, std::vector<ImportProblem>& problems) {
-    Header header;
-    header.index.fill(-1);
-    header.fields = row.fields.size();
-    for (std::size_t i = 0; i < row.fields.size(); ++i) {
-        const std::string& name = row.fields[i];
-        const std::optional<ExportColumn> column = exportColumnNamed(name);
-        if (!column) {
-            problems.push_back({row.line, "unknown column " + shown(name)});
-            continue;
-        }
-        int& slot = header.index[static_cast<std::size_t>(*column)];
-        if (slot >= 0) {
-            problems.push_back({row.line, "column " + shown(name) + " appears twice"});
-            continue;
-        }
-        slot = static_cast<int>(i);
+// The next name of the header line.
+void readHeaderField(Header& header, int line, std::string_view name, Problems& problems) {
+    const std::size_t i = header.fields++;
+    const std::optional<ExportColumn> column = exportColumnNamed(name);
+    if (!column) {
+        problems.add({line, "unknown column " + shown(name)});
+        return;
     }
-    if (!header.has(required)) {
-        problems.push_back({row.line, "no " + std::string(nameOf(required)) + " column"});
+    int& slot = header.index[static_cast<std::size_t>(*column)];
+    if (slot >= 0) {
+        problems.add({line, "column " + shown(name) + " appears twice"});
+        return;
     }
-    return header;
+    slot = static_cast<int>(i);
 }
 
 // The counts of one row (absent columns give absentGames for games and 0 for the others).
 std::optional<Counts> rowCounts(const Header& header, const CsvRow& row, std::int32_t absentGames,
-                                std::vector<ImportProblem>& problems) {
+                                Problems& problems) {
     Counts counts{};
     bool sound = true;
     for (std::size_t i = 0; i < kCounts.size(); ++i) {
@@ -148,9 +156,8 @@ std::optional<Counts> rowCounts(const Header& header, const CsvRow& row, std::in
         const std::string& text = row.fields[static_cast<std::size_t>(at)];
         const std::optional<std::int32_t> value = countValue(text);
         if (!value || *value > kLargestCount) {
-            problems.push_back({row.line, std::string(nameOf(kCounts[i].column)) + " " +
-                                              shown(text) +
-                                              " is not a whole number from 0 to 32767"});
+            problems.add({row.line, std::string(nameOf(kCounts[i].column)) + " " + shown(text) +
+                                        " is not a whole number from 0 to 32767"});
             sound = false;
             continue;
         }
@@ -159,10 +166,10 @@ std::optional<Counts> rowCounts(const Header& header, const CsvRow& row, std::in
     if (!sound) return std::nullopt;
     for (const auto& [made, attempted] : kMadeAttempted) {
         if (counts[made] > counts[attempted]) {
-            problems.push_back({row.line, std::string(nameOf(kCounts[made].column)) + " " +
-                                              std::to_string(counts[made]) + " is more than " +
-                                              std::string(nameOf(kCounts[attempted].column)) + " " +
-                                              std::to_string(counts[attempted])});
+            problems.add({row.line, std::string(nameOf(kCounts[made].column)) + " " +
+                                        std::to_string(counts[made]) + " is more than " +
+                                        std::string(nameOf(kCounts[attempted].column)) + " " +
+                                        std::to_string(counts[attempted])});
             sound = false;
         }
     }
@@ -172,7 +179,7 @@ std::optional<Counts> rowCounts(const Header& header, const CsvRow& row, std::in
 
 // The record of a new player from one row, or nothing after listing its problems.
 std::optional<RecordBuffer> newPlayerRecord(const Header& header, const CsvRow& row,
-                                            std::vector<ImportProblem>& problems) {
+                                            Problems& problems) {
     RecordBuffer buffer{};
     PlayerRecord record(buffer);
     bool sound = true;
@@ -184,28 +191,28 @@ std::optional<RecordBuffer> newPlayerRecord(const Header& header, const CsvRow& 
             const std::optional<std::string> bytes = cp437::fromUtf8(value);
             const std::string name(nameOf(text.column));
             if (!bytes) {
-                problems.push_back({row.line, name + " " + shown(value) +
-                                                  " holds a character without a code page "
-                                                  "437 form"});
+                problems.add({row.line, name + " " + shown(value) +
+                                            " holds a character without a code page "
+                                            "437 form"});
                 sound = false;
                 continue;
             }
             if (const std::optional<std::string> picture = controlPicture(*bytes)) {
-                problems.push_back({row.line, name + " " + shown(value) + " holds \"" + *picture +
-                                                  "\", which would be stored as a control code"});
+                problems.add({row.line, name + " " + shown(value) + " holds \"" + *picture +
+                                            "\", which would be stored as a control code"});
                 sound = false;
                 continue;
             }
             if (bytes->size() > text.width) {
-                problems.push_back({row.line, name + " " + shown(value) + " is longer than " +
-                                                  std::to_string(text.width) + " characters"});
+                problems.add({row.line, name + " " + shown(value) + " is longer than " +
+                                            std::to_string(text.width) + " characters"});
                 sound = false;
                 continue;
             }
             stored = *bytes;
         }
         if (text.field == TextField::LastName && withoutTrailingBlanks(stored).empty()) {
-            problems.push_back({row.line, "last_name is empty"});
+            problems.add({row.line, "last_name is empty"});
             sound = false;
             continue;
         }
@@ -220,12 +227,11 @@ std::optional<RecordBuffer> newPlayerRecord(const Header& header, const CsvRow& 
     return buffer;
 }
 
-// A row of another width than the header is listed and left out.
-bool fieldsMatch(const Header& header, const CsvRow& row, std::vector<ImportProblem>& problems) {
-    if (row.fields.size() == header.fields) return true;
-    problems.push_back({row.line, std::to_string(row.fields.size()) +
-                                      " fields where the header has " +
-                                      std::to_string(header.fields)});
+// A row of another width than the header (fields: all the row's fields) is listed and left out.
+bool fieldsMatch(const Header& header, const CsvRow& row, std::size_t fields, Problems& problems) {
+    if (fields == header.fields) return true;
+    problems.add({row.line, std::to_string(fields) + " fields where the header has " +
+                                std::to_string(header.fields)});
     return false;
 }
 
@@ -248,25 +254,81 @@ void putRecord(std::string& content, std::int32_t recordNumber, const RecordBuff
     std::copy(buffer.begin(), buffer.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-void importPlayers(const Header& header, const std::vector<CsvRow>& rows, std::int16_t next,
-                   ImportResult& result) {
-    std::int32_t id = next;
-    bool fullReported = false;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (!fieldsMatch(header, rows[r], result.problems)) continue;
-        const std::optional<RecordBuffer> record =
-            newPlayerRecord(header, rows[r], result.problems);
+// A player's counts as the rows of import games make them.
+struct Totals {
+    Counts counts;
+    std::array<bool, kCounts.size()> passed{};
+};
+
+// A new file's control record.
+std::string newFileContent() {
+    const RecordBuffer control = newControlRecord();
+    return std::string(control.begin(), control.end());
+}
+
+// The control record of content, when it holds a whole one.
+std::optional<RecordBuffer> controlRecordOf(std::string_view content) {
+    if (content.size() < kRecordSize) return std::nullopt;
+    return recordAt(content, 1);
+}
+
+}  // namespace
+
+struct RowImport::State {
+    ImportKind kind;
+    ImportResult result;
+    Problems problems;
+    std::int16_t next = 0;  // NextRecord of the data file
+    Header header{};
+    bool headerRead = false;
+    bool headerSound = false;
+    CsvRow row;                 // the row being read, with its fields up to the header's width
+    std::size_t rowFields = 0;  // all its fields
+    std::int32_t id = 0;        // import players: the record of the next row's player
+    bool full = false;          // import players: a row found no free record
+    std::map<std::int32_t, Totals> players;  // import games: the players of the rows so far
+
+    State(ImportKind importKind, std::string_view content) : kind(importKind) {
+        header.index.fill(-1);
+        if (content.empty()) {
+            result.content = newFileContent();
+        } else {
+            // The check's own tests of the structure: an import writes only into a file
+            // that they pass, as the screens' GETMAX counts on.
+            const std::optional<RecordBuffer> control = controlRecordOf(content);
+            if (!structureFindings(static_cast<std::int64_t>(content.size()),
+                                   control ? &*control : nullptr)
+                     .empty()) {
+                result.unsoundFile = true;
+                return;
+            }
+            result.content = std::string(content);
+        }
+        next = recordNumber(recordAt(result.content, 1), kNextRecordField);
+        id = next;
+    }
+
+    bool stopped() const { return result.unsoundFile || full; }
+
+    void endHeader() {
+        headerRead = true;
+        const ExportColumn required =
+            kind == ImportKind::Players ? ExportColumn::LastName : ExportColumn::Id;
+        if (!header.has(required)) {
+            problems.add({row.line, "no " + std::string(nameOf(required)) + " column"});
+        }
+        headerSound = problems.count() == 0;
+    }
+
+    void importPlayer() {
+        const std::optional<RecordBuffer> record = newPlayerRecord(header, row, problems);
         // The last record number is the last that NextRecord can count up to.
         if (id >= kLastPossibleRecord) {
-            if (!fullReported) {
-                result.problems.push_back(
-                    {rows[r].line, "no free record for this player (" +
-                                       std::to_string(kLastPossibleRecord - next) +
-                                       " free records, " + std::to_string(rows.size() - 1) +
-                                       " players to add)"});
-                fullReported = true;
-            }
-            continue;
+            problems.add({row.line, "no free record for this player (the file has " +
+                                        std::to_string(kLastPossibleRecord - next) +
+                                        " free records)"});
+            full = true;
+            return;
         }
         if (record) {
             putRecord(result.content, id, *record);
@@ -277,36 +339,22 @@ void importPlayers(const Header& header, const std::vector<CsvRow>& rows, std::i
         }
         ++id;
     }
-    RecordBuffer control = recordAt(result.content, 1);
-    PlayerRecord(control).setNumber(kNextRecordField, static_cast<std::int16_t>(id));
-    putRecord(result.content, 1, control);
-}
 
-void importGames(const Header& header, const std::vector<CsvRow>& rows, std::int16_t next,
-                 ImportResult& result) {
-    const auto wholeRecords = static_cast<std::int32_t>(result.content.size() / kRecordSize);
-    struct Totals {
-        Counts counts;
-        std::array<bool, kCounts.size()> passed{};
-    };
-    std::map<std::int32_t, Totals> players;
-    const auto idColumn = static_cast<std::size_t>(header.of(ExportColumn::Id));
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
-        if (!fieldsMatch(header, row, result.problems)) continue;
+    void importGame() {
+        const auto wholeRecords = static_cast<std::int32_t>(result.content.size() / kRecordSize);
+        const auto idColumn = static_cast<std::size_t>(header.of(ExportColumn::Id));
         const std::string& idText = row.fields[idColumn];
-        const std::optional<std::int32_t> id = countValue(idText);
-        const bool player =
-            id && !idText.empty() && *id >= kFirstPlayerRecord && *id < next && *id <= wholeRecords;
-        if (!player)
-            result.problems.push_back({row.line, "id " + shown(idText) + " is not a player"});
-        const std::optional<Counts> counts = rowCounts(header, row, 1, result.problems);
-        if (!player || !counts) continue;
+        const std::optional<std::int32_t> player = countValue(idText);
+        const bool isPlayer = player && !idText.empty() && *player >= kFirstPlayerRecord &&
+                              *player < next && *player <= wholeRecords;
+        if (!isPlayer) problems.add({row.line, "id " + shown(idText) + " is not a player"});
+        const std::optional<Counts> counts = rowCounts(header, row, 1, problems);
+        if (!isPlayer || !counts) return;
 
-        auto [entry, added] = players.try_emplace(*id);
+        auto [entry, added] = players.try_emplace(*player);
         Totals& totals = entry->second;
         if (added) {
-            const RecordBuffer record = recordAt(result.content, *id);
+            const RecordBuffer record = recordAt(result.content, *player);
             for (std::size_t i = 0; i < kCounts.size(); ++i) {
                 totals.counts[i] = recordNumber(record, kCounts[i].field);
             }
@@ -315,64 +363,100 @@ void importGames(const Header& header, const std::vector<CsvRow>& rows, std::int
             totals.counts[i] += (*counts)[i];
             if (totals.counts[i] > kLargestCount && !totals.passed[i]) {
                 totals.passed[i] = true;
-                result.problems.push_back({row.line, std::string(nameOf(kCounts[i].column)) +
-                                                         " of player " + std::to_string(*id) +
-                                                         " would pass 32767"});
+                problems.add({row.line, std::string(nameOf(kCounts[i].column)) + " of player " +
+                                            std::to_string(*player) + " would pass 32767"});
             }
         }
     }
-    for (const auto& [id, totals] : players) {
-        RecordBuffer record = recordAt(result.content, id);
-        for (std::size_t i = 0; i < kCounts.size(); ++i) {
-            // A total over the limit is a listed problem, and then nothing is kept.
-            PlayerRecord(record).setNumber(kCounts[i].field,
-                                           static_cast<std::int16_t>(totals.counts[i]));
+
+    void field(int line, std::string_view text) {
+        if (stopped()) return;
+        row.line = line;
+        ++rowFields;
+        if (!headerRead) {
+            readHeaderField(header, line, text, problems);
+        } else if (headerSound && row.fields.size() < header.fields) {
+            row.fields.emplace_back(text);
         }
-        putRecord(result.content, id, record);
     }
+
+    void rowEnd() {
+        if (stopped()) return;
+        if (!headerRead) {
+            endHeader();
+        } else if (headerSound && fieldsMatch(header, row, rowFields, problems)) {
+            if (kind == ImportKind::Players) {
+                importPlayer();
+            } else {
+                importGame();
+            }
+        }
+        row.fields.clear();
+        rowFields = 0;
+    }
+
+    ImportResult finish() {
+        if (result.unsoundFile) return std::move(result);
+        if (!headerRead) problems.add({1, "no header line"});
+        if (problems.count() == 0) {
+            if (kind == ImportKind::Players) {
+                RecordBuffer control = recordAt(result.content, 1);
+                PlayerRecord(control).setNumber(kNextRecordField, static_cast<std::int16_t>(id));
+                putRecord(result.content, 1, control);
+            } else {
+                for (const auto& [player, totals] : players) {
+                    RecordBuffer record = recordAt(result.content, player);
+                    for (std::size_t i = 0; i < kCounts.size(); ++i) {
+                        PlayerRecord(record).setNumber(kCounts[i].field,
+                                                       static_cast<std::int16_t>(totals.counts[i]));
+                    }
+                    putRecord(result.content, player, record);
+                }
+            }
+        } else {
+            result.content.clear();
+            result.added.clear();
+        }
+        result.problemCount = problems.count();
+        result.problems = std::move(problems.listed());
+        return std::move(result);
+    }
+};
+
+RowImport::RowImport(ImportKind kind, std::string_view content)
+    : state_(std::make_unique<State>(kind, content)) {}
+
+RowImport::~RowImport() = default;
+
+bool RowImport::unsoundFile() const {
+    return state_->result.unsoundFile;
 }
 
-// A new file's control record.
-std::string newFileContent() {
-    const RecordBuffer control = newControlRecord();
-    return std::string(control.begin(), control.end());
+void RowImport::field(int line, std::string_view text) {
+    state_->field(line, text);
 }
 
-}  // namespace
+void RowImport::rowEnd() {
+    state_->rowEnd();
+}
+
+bool RowImport::stopped() const {
+    return state_->stopped();
+}
+
+ImportResult RowImport::finish() {
+    return state_->finish();
+}
 
 ImportResult importRows(ImportKind kind, const std::vector<CsvRow>& rows,
                         std::string_view content) {
-    ImportResult result;
-    result.content = content.empty() ? newFileContent() : std::string(content);
-    // As GETMAX: a file without a whole control record, or with a NextRecord below the first
-    // player record, is damaged.
-    const std::int16_t next = result.content.size() < kRecordSize
-                                  ? 0
-                                  : recordNumber(recordAt(result.content, 1), kNextRecordField);
-    if (next < kFirstPlayerRecord) {
-        result.fileStatus = file_status::IllegalBlock;
-        result.content.clear();
-        return result;
+    RowImport import(kind, content);
+    for (const CsvRow& row : rows) {
+        if (import.stopped()) break;
+        for (const std::string& text : row.fields) import.field(row.line, text);
+        import.rowEnd();
     }
-    if (rows.empty()) {
-        result.problems.push_back({1, "no header line"});
-    } else {
-        const ExportColumn required =
-            kind == ImportKind::Players ? ExportColumn::LastName : ExportColumn::Id;
-        const Header header = readHeader(rows.front(), required, result.problems);
-        if (result.problems.empty()) {
-            if (kind == ImportKind::Players) {
-                importPlayers(header, rows, next, result);
-            } else {
-                importGames(header, rows, next, result);
-            }
-        }
-    }
-    if (!result.problems.empty()) {
-        result.content.clear();
-        result.added.clear();
-    }
-    return result;
+    return import.finish();
 }
 
 }  // namespace bsk

@@ -1,11 +1,13 @@
 #pragma once
-// The imports checked and applied in memory: the rows of a CSV file and the data file as it
-// is give either the new data file or every problem of the rows.
+// The imports checked and applied in memory: the rows of a CSV file, as they are read, and the
+// data file as it is give either the new data file or the problems of the rows. Memory holds
+// the data file's image and what the rows add to it, never the rows.
 //
 // import players: each row is a new player at NextRecord, in file order.
 // import games: each row is one game of one player, added to the player's stored totals.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +27,40 @@ struct ImportedPlayer {
 };
 
 struct ImportResult {
-    // Nonzero (a FILE ERROR status) when the data file has no sound control record.
-    std::int16_t fileStatus = 0;
-    std::vector<ImportProblem> problems;  // in line order; empty when the import is accepted
-    std::string content;                  // the new data file, when accepted
+    // The data file fails the check's tests of its structure: nothing is imported into it.
+    bool unsoundFile = false;
+    // The first kMaxListedProblems problems, in line order; empty when the import is accepted.
+    std::vector<ImportProblem> problems;
+    std::size_t problemCount = 0;  // all of them
+    std::string content;           // the new data file, when accepted
     std::vector<ImportedPlayer> added;
 };
 
-// rows: the CSV rows, header first. content: the data file's bytes, empty when there is no
-// data file yet (it starts with a new control record).
+// An import fed the fields of the CSV file as they are read: each row is checked and applied
+// to the data file's image when it ends.
+class RowImport final : public CsvConsumer {
+  public:
+    // content: the data file's bytes, empty when there is no data file yet (it starts with a
+    // new control record).
+    RowImport(ImportKind kind, std::string_view content);
+    ~RowImport() override;
+    RowImport(const RowImport&) = delete;
+    RowImport& operator=(const RowImport&) = delete;
+
+    bool unsoundFile() const;
+    void field(int line, std::string_view text) override;
+    void rowEnd() override;
+    // True when the file is unsound, or once a row is past the last free record.
+    bool stopped() const override;
+    // After the last row: the new data file, or the problems.
+    ImportResult finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The rows of a whole CSV text, header first, imported into content.
 ImportResult importRows(ImportKind kind, const std::vector<CsvRow>& rows, std::string_view content);
 
 }  // namespace bsk

@@ -16,7 +16,9 @@ bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-
     # the layout check of continuous integration
     clang-format
     # the end-to-end tests' injected control-record write failure
-    strace)
+    strace
+    # the peak memory of an import in the end-to-end tests (GNU time)
+    time)
 
 bsktball_install_missing() {
     if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -51,6 +51,26 @@ ProgramResult runImport(const fs::path& directory, const char* kind, const fs::p
     return runProgram(importRun(directory, kind, file));
 }
 
+// An import run with its address space limited to limitBytes (prlimit), and its peak memory
+// (ru_maxrss, in kilobytes) as GNU time reports it.
+struct LimitedImport {
+    ProgramResult result;
+    long peakKilobytes = 0;
+};
+
+LimitedImport runLimitedImport(const fs::path& directory, const char* kind, const fs::path& file,
+                               std::size_t limitBytes) {
+    const fs::path peak = directory / "peak.txt";
+    ProgramRun run = importRun(directory, kind, file);
+    run.launcher = {
+        "prlimit",    "--as=" + std::to_string(limitBytes), "--", "/usr/bin/time", "-f", "%M", "-o",
+        peak.string()};
+    LimitedImport limited{runProgram(run)};
+    std::ifstream(peak) >> limited.peakKilobytes;
+    fs::remove(peak);
+    return limited;
+}
+
 class ImportsEndToEnd : public ::testing::Test {
   protected:
     fs::path data() const { return dir / "BSKTBALL.DAT"; }
@@ -381,11 +401,132 @@ TEST_F(ImportCrashes, PlayersPastTheLastRecordAreRefusedWhole) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     const std::string file = (dir / "roster.csv").string();
-    EXPECT_EQ(result.err,
-              file + ":2: no free record for this player (0 free records, 2 players to add)\n" +
-                  "bsktball: " + file + ": nothing imported (1 problem)\n");
+    EXPECT_EQ(result.err, file +
+                              ":2: no free record for this player (the file has 0 free records)\n" +
+                              "bsktball: " + file + ": nothing imported (1 problem)\n");
     EXPECT_TRUE(test::fileText(data()) == original);
     EXPECT_FALSE(fs::exists(backup()));
+}
+
+// A data file that `check` finds unsound in its structure takes no import: a copy of a
+// password file, a size that is not whole records, a NextRecord past the records on file. The
+// message names the file as it is named; nothing is written and no backup is made.
+TEST_F(ImportsEndToEnd, ADataFileOfUnsoundStructureIsRefusedAndLeftAsItIs) {
+    const std::string passwd =
+        "root:x:0:0:root:/root:/bin/bash\n"
+        "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
+        "bin:x:2:2:bin:/bin:/usr/sbin/nologin\n"
+        "sys:x:3:3:sys:/dev:/usr/sbin/nologin\n"
+        "sync:x:4:65534:sync:/bin:/bin/sync\n"
+        "games:x:5:60:games:/usr/games:/usr/sbin/nologin\n"
+        "man:x:6:12:man:/var/cache/man:/usr/sbin/nologin\n";
+    const auto bytesOf = [](const std::vector<test::PlayerData>& players) {
+        const std::vector<std::uint8_t> bytes = test::dataFileBytes(players);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string sound = bytesOf({{.lastName = "A"}, {.lastName = "B"}});
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"BSKTBALL.DAT", passwd},
+        {"BSKTBALL.DAT", sound + "0123456789"},
+        // NextRecord 3, and only the control record on file.
+        {"bsktball.dat", bytesOf({{.lastName = "A"}}).substr(0, kRecord)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const fs::path directory = dir / std::to_string(i);
+        fs::create_directory(directory);
+        const fs::path file = directory / cases[i].name;
+        writeText(file, cases[i].bytes);
+        writeText(dir / "roster.csv", "last_name\nNEW\n");
+        writeText(dir / "game.csv", "id,ftm,fta\n2,1,1\n");
+        for (const char* kind : {"players", "games"}) {
+            const fs::path csv = dir / (std::string(kind) == "players" ? "roster.csv" : "game.csv");
+            const ProgramResult result = runImport(directory, kind, csv);
+            EXPECT_EQ(result.status, 1) << kind;
+            EXPECT_EQ(result.out, "") << kind;
+            EXPECT_EQ(result.err, "bsktball: " + std::string(cases[i].name) +
+                                      ": not a sound data file; bsktball check lists why\n")
+                << kind;
+            EXPECT_TRUE(test::fileText(file) == cases[i].bytes) << kind;
+            EXPECT_EQ(test::namesIn(directory), (std::vector<std::string>{cases[i].name}));
+        }
+        const ProgramResult check = runProgram({{"-C", directory.string(), "check"}, directory});
+        EXPECT_EQ(check.status, 1) << check.out;
+    }
+}
+
+// A CSV file that cannot be imported is refused as soon as that is known, not after it is read
+// whole: 2 GB of zeros (a sparse file) at its first field, a roster with more rows than free
+// records at the first row past them, before the 2 GB of zeros that follow it.
+TEST_F(ImportCrashes, AFileThatCannotFitIsRefusedAtOnce) {
+    const fs::path zeros = dir / "zeros.csv";
+    writeText(zeros, "");
+    ASSERT_EQ(::truncate(zeros.c_str(), off_t{2} << 30), 0);
+    const fs::path roster = dir / "roster.csv";
+    writeText(roster, "last_name\nOne\nTwo\n");
+    ASSERT_EQ(::truncate(roster.c_str(), off_t{2} << 30), 0);
+    const struct {
+        const char* kind;
+        fs::path file;
+        std::string problem;
+    } cases[] = {
+        {"players", zeros, "1: a field of 65536 bytes or more"},
+        {"games", zeros, "1: a field of 65536 bytes or more"},
+        {"players", roster, "2: no free record for this player (the file has 0 free records)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const auto started = std::chrono::steady_clock::now();
+        const ProgramResult result = runLimitedImport(dir.path(), c.kind, c.file, 64u << 20).result;
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(elapsed.count(), 1.0);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        std::string expected = c.file.string() + ":" + c.problem + "\n";
+        if (c.file == roster) {
+            expected += "bsktball: " + c.file.string() + ": nothing imported (1 problem)\n";
+        }
+        EXPECT_EQ(result.err, expected);
+        EXPECT_TRUE(test::fileText(data()) == original);
+        EXPECT_FALSE(fs::exists(backup()));
+    }
+}
+
+// The rows of a box score add to per-player totals as they are read: the peak memory of an
+// import of games stays small and does not grow with the file's size.
+TEST_F(ImportsEndToEnd, ThePeakMemoryOfAnImportOfGamesDoesNotGrowWithTheFile) {
+    constexpr int kPlayers = 1000;
+    test::writeDataFile(data(),
+                        std::vector<test::PlayerData>(kPlayers, test::PlayerData{.lastName = "P"}));
+    const auto boxScore = [this](const char* name, int rows) {
+        std::string text = "id,games,ftm,fta,fg2m,fg2a,fg3m,fg3a,oreb,dreb,ast,stl,blk,pf,tov\r\n";
+        for (int row = 0; row < rows; ++row) {
+            text += std::to_string(2 + row % kPlayers) + ",1,1,2,0,1,1,1,0,2,1,0,1,2,1\r\n";
+        }
+        writeText(dir / name, text);
+        return std::pair{dir / name, text.size()};
+    };
+    const auto [small, smallBytes] = boxScore("small.csv", 250'000);
+    const auto [large, largeBytes] = boxScore("large.csv", 1'250'000);
+    ASSERT_GT(largeBytes, 40'000'000u);
+    // Each within 32 MB of address space: less than the larger file alone.
+    constexpr std::size_t kLimit = 32u << 20;
+    const LimitedImport smallRun = runLimitedImport(dir.path(), "games", small, kLimit);
+    ASSERT_EQ(smallRun.result.status, 0) << smallRun.result.err;
+    const LimitedImport largeRun = runLimitedImport(dir.path(), "games", large, kLimit);
+    ASSERT_EQ(largeRun.result.status, 0) << largeRun.result.err;
+    // The program, the data file's image and fixed buffers: the CSV adds nothing.
+    ASSERT_GT(smallRun.peakKilobytes, 0);
+    EXPECT_LT(largeRun.peakKilobytes - smallRun.peakKilobytes, 1024)
+        << smallRun.peakKilobytes << " KB for " << smallBytes << " bytes, "
+        << largeRun.peakKilobytes << " KB for " << largeBytes << " bytes";
+    const std::vector<RecordBuffer> records = test::readRecords(data());
+    ASSERT_EQ(records.size(), kPlayers + 1u);
+    EXPECT_EQ(recordNumber(records[1], NumberField::Games), 1500);
+    EXPECT_EQ(recordNumber(records[kPlayers], NumberField::FTAttempts), 3000);
 }
 
 // A disk too small for the backup, and one with room for the backup but not the new file.

@@ -139,9 +139,15 @@ TEST_F(ImportCommandTest, AHeaderWithoutRowsChangesNothing) {
 
 TEST_F(ImportCommandTest, DamagedControlRecordIsRefused) {
     test::writeRecords(data(), {test::controlRecord(0)});
+    test::writeFileBytes(backup(), {1, 2, 3});
+    const std::vector<std::uint8_t> before = test::fileBytes(data());
     const ImportRun result = run(ImportKind::Players, csv("r.csv", "last_name\nA\n"));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "bsktball: BSKTBALL.DAT: Illegal Block\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "bsktball: BSKTBALL.DAT: not a sound data file; bsktball check lists why\n");
+    EXPECT_EQ(test::fileBytes(data()), before);
+    EXPECT_EQ(test::fileBytes(backup()), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 // The list of players goes out before the data file changes: a stream that cannot take it

@@ -103,12 +103,16 @@ TEST(ImportPlayersTest, NoMoreThanTheFreeRecords) {
     ASSERT_TRUE(fits.problems.empty());
     EXPECT_EQ(recordNumber(recordOf(fits.content, 1), kNextRecordField), 32767);
 
-    const ImportResult full = importText(ImportKind::Players, "last_name\nA\nB\nC\nD\n", content);
+    // Refused at the first row past the free records: the rows after it are not read.
+    const ImportResult full =
+        importText(ImportKind::Players, "last_name\nA\nB\nC\n\nD,too,many\n", content);
     ASSERT_EQ(full.problems.size(), 1u);
+    EXPECT_EQ(full.problemCount, 1u);
     EXPECT_EQ(full.problems[0].line, 4);
     EXPECT_EQ(full.problems[0].reason,
-              "no free record for this player (2 free records, 4 players to add)");
+              "no free record for this player (the file has 2 free records)");
     EXPECT_TRUE(full.content.empty());
+    EXPECT_TRUE(full.added.empty());
 }
 
 TEST(ImportGamesTest, RowsAddToTheStoredTotals) {
@@ -219,13 +223,50 @@ TEST(ImportRefusalTest, BadInputsListTheirProblems) {
     }
 }
 
-TEST(ImportRefusalTest, DamagedControlRecordIsAFileError) {
-    const std::string damaged[] = {std::string(100, '\0'), fileOf({test::controlRecord(1)})};
-    for (const std::string& content : damaged) {
-        const ImportResult result = importText(ImportKind::Players, "last_name\nA\n", content);
-        EXPECT_EQ(result.fileStatus, file_status::IllegalBlock);
-        EXPECT_TRUE(result.content.empty());
+// A data file that the check finds unsound in its structure takes no import, whatever the rows.
+TEST(ImportRefusalTest, AFileOfUnsoundStructureIsRefusedBeforeAnyRow) {
+    RecordBuffer renamed = test::controlRecord(2);
+    renamed[1] = 'c';
+    const std::string passwd =
+        "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
+        "bin:x:2:2:bin:/bin:/usr/sbin/nologin\nsys:x:3:3:sys:/dev:/usr/sbin/nologin\n"
+        "sync:x:4:65534:sync:/bin:/bin/sync\n";
+    const std::string unsound[] = {
+        std::string(100, '\0'),                      // no whole record
+        fileOf({test::controlRecord(1)}),            // NextRecord below 2
+        fileOf({test::controlRecord(-3)}),           // NextRecord negative
+        fileOf({test::controlRecord(3)}),            // past the records
+        fileOf({test::controlRecord(2)}) + "extra",  // not whole records
+        fileOf({renamed}),                           // not CONTROL RECORD
+        passwd,
+    };
+    for (const ImportKind kind : {ImportKind::Players, ImportKind::Games}) {
+        for (const std::string& content : unsound) {
+            const ImportResult result = importText(kind, "last_name,id\nA,2\n", content);
+            EXPECT_TRUE(result.unsoundFile) << content.size();
+            EXPECT_TRUE(result.content.empty());
+            EXPECT_TRUE(result.problems.empty());
+            EXPECT_TRUE(result.added.empty());
+        }
     }
+    // Records past NextRecord - 1 are no fault of the structure: the new player takes the
+    // first of them.
+    const std::string stray = fileOf({test::controlRecord(2), test::playerRecord({})});
+    const ImportResult result = importText(ImportKind::Players, "last_name\nA\n", stray);
+    EXPECT_FALSE(result.unsoundFile);
+    ASSERT_EQ(result.added.size(), 1u);
+    EXPECT_EQ(result.added[0].id, 2);
+}
+
+// Every problem is counted, the first ones kept to be listed.
+TEST(ImportRefusalTest, ProblemsPastTheListedOnesAreCounted) {
+    std::string csv = "id\n";
+    for (int i = 0; i < 1000; ++i) csv += "x\n";
+    const ImportResult result =
+        importText(ImportKind::Games, csv, fileOf({PlayerData{.lastName = "A"}}));
+    EXPECT_EQ(result.problemCount, 1000u);
+    ASSERT_EQ(result.problems.size(), kMaxListedProblems);
+    EXPECT_EQ(result.problems.back(), (ImportProblem{21, "id \"x\" is not a player"}));
 }
 
 }  // namespace
