@@ -4,12 +4,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bsktball)
 set(CPACK_PACKAGE_VENDOR "bsktball developers")
-set(CPACK_PACKAGE_CONTACT "bsktball developers <bsktball@localhost>")
+# The project names no address of its own; .invalid marks this one as none.
+set(CPACK_PACKAGE_CONTACT "bsktball developers <bsktball@bsktball.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "season statistics of basketball players")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Keeps season statistics for the basketball players of one or more teams and prints\n"
-    "offensive, defensive and personal statistics and a listing of IDs. A full-screen\n"
-    "program for an 80 x 25 text terminal, and a command line for scripts.")
+    "Keeps season statistics for the basketball players of one or more teams\n"
+    "and prints offensive, defensive and personal statistics and a listing of\n"
+    "IDs. A full-screen program for an 80 x 25 text terminal, and a command\n"
+    "line for scripts.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY bsktball)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

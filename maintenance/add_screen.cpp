@@ -47,6 +47,9 @@ void AddScreen::run() {
         key = screen.READKEY();
         switch (key) {
             case keycode::Enter:
+                // A player typed on the blank form after a write is the next player, as if
+                // F1 had been pressed first; only a form left blank writes nothing.
+                if (!pending_ && !form_.inputAreasBlank()) startPlayer();
                 if (pending_ && !writeNewPlayer()) {
                     form_.refuse(kFileFull);
                     break;

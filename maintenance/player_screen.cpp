@@ -185,6 +185,7 @@ PlayerScreen::PlayerScreen(Screen& screen, const Clock& clock, Bsktcomm& comm)
 
 void PlayerScreen::RESETPLAYERSCREEN() {
     table_ = initialTable();
+    mapped_ = {};
 }
 
 void PlayerScreen::DRAWPLAYERSCREEN(std::string_view title, std::string_view prompt,
@@ -211,6 +212,7 @@ void PlayerScreen::MAPRECORD(std::string_view idText) {
     comm_.readStoredRecord(recordNumber(idText), "BSKTMAPR");
 
     const PlayerRecord record = comm_.record();
+    mapped_ = comm_.file().buffer();
     auto whole = [](long value) { return wholeNumberText(value, kWholeWidth); };
     auto average = [&](std::int32_t count) {
         return realText(comm_.AVERAGE(count), kAverageDecimals, kRealWidth);
@@ -258,20 +260,30 @@ void PlayerScreen::refuse(std::string_view message) {
     pass_.refuse(message);
 }
 
+std::string PlayerScreen::readArea(int entry) {
+    const ScreenField& field = table_.entry(entry);
+    return screen_.READFIELD(field.row, field.column, field.width - 2);
+}
+
 void PlayerScreen::READPLAYERSCREEN() {
-    Screen& screen = screen_;
     PlayerRecord record = comm_.record();
     for (const InputArea& area : kInputAreas) {
-        const ScreenField& field = table_.entry(area.entry);
-        const std::string typed = screen.READFIELD(field.row, field.column, field.width - 2);
+        const std::string typed = readArea(area.entry);
         if (const auto* text = std::get_if<TextField>(&area.field)) {
             record.setText(*text, typed);
         } else {
-            // A number area that is not a whole number in range is stored as 0.
-            record.setNumber(std::get<NumberField>(area.field),
-                             textToWholeNumber(typed).value_or(0));
+            const NumberField number = std::get<NumberField>(area.field);
+            record.setNumber(number,
+                             textToWholeNumber(typed).value_or(bsk::recordNumber(mapped_, number)));
         }
     }
+}
+
+bool PlayerScreen::inputAreasBlank() {
+    for (const InputArea& area : kInputAreas) {
+        if (readArea(area.entry).find_first_not_of(' ') != std::string::npos) return false;
+    }
+    return true;
 }
 
 }  // namespace bsk

@@ -82,8 +82,13 @@ class PlayerScreen {
     // Reads the player whose ID is idText into the record buffer and fills the input and
     // computed entries from it. A failed read ends on the FILE ERROR screen ("BSKTMAPR").
     void MAPRECORD(std::string_view idText);
-    // Reads the 18 input areas from the screen into the record buffer's player fields.
+    // Reads the 18 input areas from the screen into the record buffer's player fields. A
+    // number area whose text is not a whole number from -32767 to 32767 keeps the count the
+    // form was given: the one MAPRECORD last read, or 0 on a form reset since.
     void READPLAYERSCREEN();
+    // True when every input area on the screen is blank: nothing has been typed on a form
+    // whose input areas are drawn blank.
+    bool inputAreasBlank();
     // A refused key or request: the message for the next pass, and the beep now.
     void refuse(std::string_view message);
 
@@ -98,10 +103,15 @@ class PlayerScreen {
     const ScreenTable& table() const { return table_; }
 
   private:
+    // The text of the input area of this entry, as READFIELD gives it.
+    std::string readArea(int entry);
+
     Screen& screen_;
     Bsktcomm& comm_;
     ScreenTable table_;
     ScreenPass pass_;
+    // The record whose counts the form shows (all 0 after RESETPLAYERSCREEN).
+    RecordBuffer mapped_{};
 };
 
 }  // namespace bsk

@@ -126,6 +126,59 @@ std::optional<Spooler> findSpooler() {
     return std::nullopt;
 }
 
+// What the spooler writes to its standard error, read from a pipe without waiting: its first
+// line is kept (printable ASCII only, other bytes shown as '?', so that nothing the spooler
+// writes acts on the display) to tell why it failed; the rest is read and dropped, so that
+// the spooler never stalls on a full pipe.
+class SpoolerRemarks {
+  public:
+    // The pipe's read end; its write end is for the spooler.
+    void watch(UniqueFd readEnd) {
+        fd_ = std::move(readEnd);
+        ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) | O_NONBLOCK);
+    }
+    int fd() const { return fd_.get(); }
+
+    // Reads what is there; false once the spooler's side has ended (the pipe is closed then).
+    bool drain() {
+        std::array<char, 4096> chunk;
+        while (fd_.valid()) {
+            const ssize_t got = ::read(fd_.get(), chunk.data(), chunk.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            if (got <= 0) {
+                fd_.reset();
+                break;
+            }
+            keep(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+        }
+        return false;
+    }
+
+    // The first line as shown: trailing blanks removed.
+    std::string firstLine() const { return std::string(withoutTrailingBlanks(line_)); }
+
+  private:
+    void keep(std::string_view bytes) {
+        for (const char byte : bytes) {
+            if (lineEnded_) return;
+            if (byte == '\n') {
+                lineEnded_ = true;
+                return;
+            }
+            if (byte == '\r' || line_.size() >= kLongestKept) continue;
+            const bool printable = byte >= 0x20 && byte < 0x7F;
+            line_.push_back(printable ? byte : '?');
+        }
+    }
+
+    // More than a message line can show, so that the cut is marked.
+    static constexpr std::size_t kLongestKept = 2 * kMessageWidth;
+    UniqueFd fd_;
+    std::string line_;
+    bool lineEnded_ = false;
+};
+
 // The report converted to UTF-8, piped to the spooler's standard input. The report's own line
 // ends and form feeds pass as they are; every other byte, a control byte of a stored text
 // too, becomes its code page 437 character.
@@ -163,8 +216,9 @@ class SpoolerSink : public ReportSink {
     void send() {
         // SIGPIPE is ignored for the whole run: a spooler that has gone away gives EPIPE.
         int error = 0;
+        WatchedInput remarks{remarks_.fd(), [this] { return remarks_.drain(); }};
         try {
-            error = writeAll(fd_.get(), converted_);
+            error = writeAll(fd_.get(), converted_, &remarks);
         } catch (const TerminationRequested&) {
             stop();
             throw;
@@ -184,12 +238,16 @@ class SpoolerSink : public ReportSink {
         if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw startFailure(errno);
         const UniqueFd readEnd(pipeEnds[0]);
         UniqueFd writeEnd(pipeEnds[1]);
+        // Its standard error comes back through a pipe of its own, never to the display.
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw startFailure(errno);
+        UniqueFd remarksRead(pipeEnds[0]);
+        const UniqueFd remarksWrite(pipeEnds[1]);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, readEnd.get(), STDIN_FILENO);
-        // The spooler's own remarks would land on the full-screen display.
+        // The spooler's own output would land on the full-screen display.
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, remarksWrite.get(), STDERR_FILENO);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t signals;
@@ -217,6 +275,7 @@ class SpoolerSink : public ReportSink {
         if (error != 0) throw startFailure(error);
         child_ = child;
         fd_ = std::move(writeEnd);
+        remarks_.watch(std::move(remarksRead));
         // Our end only: a spooler that stops reading is waited for in slices (writeAll).
         ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) | O_NONBLOCK);
     }
@@ -244,9 +303,13 @@ class SpoolerSink : public ReportSink {
                 stop();
                 throwIfTerminationRequested();
             }
-            ::poll(nullptr, 0, pause);
+            pollfd remarks{remarks_.fd(), POLLIN, 0};
+            if (::poll(&remarks, 1, pause) > 0) remarks_.drain();
             pause = std::min(pause * 2, 50);
         }
+        // What it wrote before it ended; a process it left behind holding the pipe open is
+        // not waited for.
+        remarks_.drain();
         return waitStatus_;
     }
 
@@ -289,13 +352,20 @@ class SpoolerSink : public ReportSink {
                                                     " (" + systemError(error) + ")."));
     }
 
+    // How the spooler ended, and the first line it wrote to its standard error when there is
+    // one, that line cut (and marked "...") to fit the message line.
     std::string failureMessage(int status) const {
         std::string how = status < 0 ? "was lost"
                           : WIFSIGNALED(status)
                               ? "ended by signal " + std::to_string(WTERMSIG(status))
                               : "failed with status " + std::to_string(WEXITSTATUS(status));
-        return destinationMessage("Print spooler " + spooler_.name + " " + how + " for ",
-                                  destination_, ".");
+        const std::string reason = remarks_.firstLine();
+        if (reason.empty()) {
+            return destinationMessage("Print spooler " + spooler_.name + " " + how + " for ",
+                                      destination_, ".");
+        }
+        return destinationMessage(spooler_.name + " " + how + " for " + destination_ + ": ", reason,
+                                  "");
     }
 
     Spooler spooler_;
@@ -303,6 +373,7 @@ class SpoolerSink : public ReportSink {
     std::string converted_;
     pid_t child_ = -1;
     UniqueFd fd_;
+    SpoolerRemarks remarks_;
     int waitStatus_ = 0;
 };
 

@@ -7,9 +7,9 @@ bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-
     # the ACL and extended attributes that a replaced file keeps, and the tools that set them in
     # the tests
     libacl1-dev libattr1-dev acl attr
-    # the man page's lint, the Debian package (dpkg-shlibdeps), the printing test's print server
-    # with its PDF printer, and the screen pictures
-    mandoc dpkg-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+    # the man page's lint, the Debian package (dpkg-shlibdeps) and its lint, the printing
+    # test's print server with its PDF printer, and the screen pictures
+    mandoc dpkg-dev lintian cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     python3 python3-pil fonts-dejavu-core
     # the browser tests of the season page
     chromium chromium-driver python3-selenium

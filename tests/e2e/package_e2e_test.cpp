@@ -1,6 +1,7 @@
 // The program as it is installed: `cmake --install` of the build puts the binary, the man page
-// and the documentation under the GNU directories, and the Debian package that CPack makes
-// holds them with dependencies found from the binary; the program unpacked from it runs.
+// and the documentation (with the pictures the README shows, its copyright file and changelog)
+// under the GNU directories, and the Debian package that CPack makes holds them with
+// dependencies found from the binary, passes lintian without an error, and runs unpacked.
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,31 @@ namespace fs = std::filesystem;
 
 // What the package or the installation holds, relative to the prefix.
 const fs::path kBinary = fs::path(BSKTBALL_INSTALL_BINDIR) / "bsktball";
-const fs::path kManPage = fs::path(BSKTBALL_INSTALL_MANDIR) / "man1" / "bsktball.1";
-const fs::path kReadme = fs::path(BSKTBALL_INSTALL_DOCDIR) / "README.md";
+const fs::path kManPage = fs::path(BSKTBALL_INSTALL_MANDIR) / "man1" / "bsktball.1.gz";
+const fs::path kDocDir = BSKTBALL_INSTALL_DOCDIR;
+const fs::path kReadme = kDocDir / "README.md";
+const fs::path kSourceDoc = fs::path(BSKTBALL_SOURCE_DIR) / "doc";
 
-// The files the installation must hold, and the source each copies (empty: the binary).
+// The files the installation must hold, the source each copies (empty: the binary), and
+// whether it is installed compressed with gzip.
 struct InstalledFile {
     fs::path path;
     fs::path source;
+    bool gzipped = false;
 };
 std::vector<InstalledFile> installedFiles() {
     std::vector<InstalledFile> files{
         {kBinary, {}},
-        {kManPage, fs::path(BSKTBALL_SOURCE_DIR) / "doc" / "bsktball.1"},
+        {kManPage, kSourceDoc / "bsktball.1", true},
         {kReadme, fs::path(BSKTBALL_SOURCE_DIR) / "README.md"},
+        {kDocDir / "copyright", kSourceDoc / "copyright"},
+        {kDocDir / "changelog.gz", kSourceDoc / "changelog", true},
+        {kDocDir / "doc" / "season-page.png", kSourceDoc / "season-page.png"},
     };
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSourceDoc / "screens")) {
+        if (entry.path().extension() != ".png") continue;
+        files.push_back({kDocDir / "doc" / "screens" / entry.path().filename(), entry.path()});
+    }
     const fs::path samples = fs::path(BSKTBALL_SOURCE_DIR) / "samples";
     if (fs::is_directory(samples)) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(samples)) {
@@ -48,6 +60,36 @@ std::vector<InstalledFile> installedFiles() {
         }
     }
     return files;
+}
+
+// An installed file as its source reads: uncompressed when it is installed compressed.
+std::string installedText(const fs::path& path, const InstalledFile& file) {
+    if (!file.gzipped) return test::fileText(path);
+    const CommandResult unpacked = runCommand({"gzip", "-d", "-c", path.string()});
+    EXPECT_EQ(unpacked.status, 0) << path;
+    return unpacked.output;
+}
+
+// Every file of an installation under root (the prefix): each is there and has its source's
+// contents, and every picture or file that the installed README links to by a relative path
+// is there beside it.
+void expectInstalledFiles(const fs::path& root) {
+    for (const InstalledFile& file : installedFiles()) {
+        SCOPED_TRACE(file.path.string());
+        ASSERT_TRUE(fs::is_regular_file(root / file.path));
+        if (!file.source.empty()) {
+            EXPECT_EQ(installedText(root / file.path, file), test::fileText(file.source));
+        }
+    }
+    const std::string readme = test::fileText(root / kReadme);
+    const std::regex link(R"(\]\(([^)#:\s]+)\))");
+    int links = 0;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), link);
+         it != std::sregex_iterator(); ++it, ++links) {
+        EXPECT_TRUE(fs::is_regular_file(root / kDocDir / (*it)[1].str()))
+            << (*it)[1] << " is linked from the installed README but not installed";
+    }
+    EXPECT_GE(links, 5) << "the README's pictures";
 }
 
 // Starts the program found under the prefix in a fresh directory: the main menu comes up, ESC
@@ -66,13 +108,7 @@ TEST(Installation, PutsTheProgramManPageAndDocumentationUnderThePrefix) {
     const CommandResult installed = runCommand(
         {BSKTBALL_CMAKE_COMMAND, "--install", BSKTBALL_BUILD_DIR, "--prefix", prefix.path()});
     ASSERT_EQ(installed.status, 0) << installed.output;
-    for (const InstalledFile& file : installedFiles()) {
-        SCOPED_TRACE(file.path.string());
-        ASSERT_TRUE(fs::is_regular_file(prefix / file.path));
-        if (!file.source.empty()) {
-            EXPECT_EQ(test::fileText(prefix / file.path), test::fileText(file.source));
-        }
-    }
+    expectInstalledFiles(prefix.path());
     EXPECT_EQ(kManPage.parent_path().parent_path().filename(), "man");
     EXPECT_NE(fs::status(prefix / kBinary).permissions() & fs::perms::owner_exec, fs::perms::none);
     expectRunsToTheMainMenu(prefix / kBinary);
@@ -142,16 +178,15 @@ TEST(DebianPackage, HoldsTheInstalledFilesWithLibraryDependenciesAndRunsUnpacked
     const CommandResult name = runCommand({"dpkg-deb", "-f", package, "Package"});
     EXPECT_EQ(name.output, "bsktball\n");
 
+    // Debian's own checks of the package: no error (E:) among what lintian finds.
+    const CommandResult lint = runCommand({"lintian", "--fail-on", "error", package});
+    EXPECT_EQ(lint.status, 0) << lint.output;
+    EXPECT_EQ(lint.output.find("E: "), std::string::npos) << lint.output;
+
     test::TempDir root;
     const CommandResult unpacked = runCommand({"dpkg-deb", "-x", package, root.path()});
     ASSERT_EQ(unpacked.status, 0) << unpacked.output;
-    for (const InstalledFile& file : installedFiles()) {
-        SCOPED_TRACE(file.path.string());
-        ASSERT_TRUE(fs::is_regular_file(root / "usr" / file.path));
-        if (!file.source.empty()) {
-            EXPECT_EQ(test::fileText(root / "usr" / file.path), test::fileText(file.source));
-        }
-    }
+    expectInstalledFiles(root / "usr");
     expectRunsToTheMainMenu(root / "usr" / kBinary);
 }
 

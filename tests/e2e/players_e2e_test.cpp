@@ -510,6 +510,81 @@ TEST_F(PlayersEndToEnd, UpdateOvertypesACountAndShowsTheRecomputedValues) {
     EXPECT_EQ(session.waitForExit(), 0);
 }
 
+// Typing one digit at the start of Games ("    4") leaves "3   4", which is no whole number:
+// the stored count stays, the record is written as it was, the averages stay.
+TEST_F(PlayersEndToEnd, UpdateKeepsACountWhoseAreaIsNoWholeNumber) {
+    seedPlayers();
+    const std::vector<std::uint8_t> before = test::fileBytes(dataFile());
+    TmuxSession session(dir.path());
+    ASSERT_TRUE(menuWithCount(session, "     2")) << session.screen();
+    ASSERT_NO_FATAL_FAILURE(choosePlayer(session, "F2", "updated.", "2"));
+    ASSERT_TRUE(session.waitForTextAt(3, 11, kLastName)) << session.screen();
+    ASSERT_TRUE(session.waitForCursor({10, 2})) << session.screen();
+    session.sendKeyList({"Tab", "Tab", "Tab"});
+    ASSERT_TRUE(session.waitForCursor({38, 3})) << session.screen();
+    session.typeText("3");
+    ASSERT_TRUE(session.waitForTextAt(4, 39, "3   4")) << session.screen();
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForTextAt(23, 1, "Update complete.")) << session.screen();
+    std::vector<Placed> shown = firstPlayerValues("2");
+    shown.push_back({23, 1, "Update complete."});
+    expectRows(session, formRows("UPDATE Screen", kUpdatePrompt, shown));
+    EXPECT_TRUE(test::fileBytes(dataFile()) == before) << "the record is written as it was";
+
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(menuWithCount(session, "     2")) << session.screen();
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// After "ADD complete." the blank form stays open: a player typed there is written at the
+// next ID by Enter alone; Enter on the blank form then writes nothing.
+TEST_F(PlayersEndToEnd, APlayerTypedOnTheFormAfterAnAddIsTheNextPlayer) {
+    TmuxSession session(dir.path());
+    ASSERT_TRUE(menuWithCount(session, "     0")) << session.screen();
+    session.sendKeys({"F1"});
+    ASSERT_TRUE(titleShown(session, "ADD Screen")) << session.screen();
+    session.typeText("ORTIZ");
+    session.sendKeys({"Tab"});
+    session.typeText("Luz");
+    ASSERT_TRUE(session.waitForTextAt(3, 39, "Luz")) << session.screen();
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForTextAt(23, 1, "ADD complete.")) << session.screen();
+    ASSERT_TRUE(session.waitForTextAt(3, 74, "    2")) << session.screen();
+
+    session.typeText("VAN DER SLOOT-MBEKIS");  // on to FirstName by itself
+    session.typeText("Jo Ann");
+    session.sendKeys({"Tab"});
+    session.typeText("Riverside Hawks");
+    session.sendKeys({"Tab"});
+    session.typeText("4");
+    ASSERT_TRUE(session.waitForTextAt(4, 39, "4")) << session.screen();
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForTextAt(3, 74, "    3")) << session.screen();
+    expectRows(session,
+               formRows("ADD Screen", kAddPrompt, {{3, 74, "    3"}, {23, 1, "ADD complete."}}));
+
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForTextAt(23, 1, "ADD complete.")) << session.screen();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(menuWithCount(session, "     2")) << session.screen();
+
+    const std::vector<std::uint8_t> bytes = test::fileBytes(dataFile());
+    ASSERT_EQ(bytes.size(), 3u * kRecordBytes);
+    EXPECT_EQ(wordAt(bytes, 148), 4) << "NextRecord";
+    EXPECT_EQ(textAt(bytes, kRecordBytes), kSecondLast);
+    test::PlayerData second;
+    second.lastName = kLastName;
+    second.firstName = kFirstName;
+    second.team = kTeam;
+    second.comments = std::string(78, ' ');
+    second.games = 4;
+    expectPlayerRecord(bytes, 3, second);
+
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
 TEST_F(PlayersEndToEnd, AnInvalidKeyOnAddDropsWhatWasTypedAndWarnsForOnePass) {
     TmuxSession session(dir.path());
     ASSERT_TRUE(menuWithCount(session, "     0")) << session.screen();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixture_players.h"
+#include "program_run.h"
 #include "support/data_file_builder.h"
 #include "support/scoped_path.h"
 #include "support/temp_dir.h"
@@ -353,6 +354,41 @@ TEST_F(ReportsEndToEnd, PrinterNamesGoToTheSpoolerAsUtf8AndNulWritesNothing) {
     }
     EXPECT_EQ(entries, std::vector<fs::path>{"BSKTBALL.DAT"});
     leaveToMainMenuAndEnd(session);
+}
+
+// A spooler that fails says why: the first line it wrote to its standard error ends the
+// message on the REPORTS Menu, and on standard error for the command line.
+TEST_F(ReportsEndToEnd, AFailingSpoolerTellsWhy) {
+    test::TempDir bin;
+    {
+        std::ofstream script(bin / "lp");
+        script << "#!/bin/sh\ncat > /dev/null\n"
+               << "echo 'lp: Error - No default destination.' >&2\n"
+               << "echo 'lp: a second line' >&2\nexit 1\n";
+    }
+    fs::permissions(bin / "lp", fs::perms::owner_all);
+    const std::string searchPath = bin.path().string() + ":/usr/bin:/bin";
+    const std::string message =
+        "lp failed with status 1 for PRN:: lp: Error - No default destination.";
+    const std::string dataBefore = fileText(dataFile());
+
+    {
+        const test::ScopedPath path(searchPath);
+        TmuxSession session(dir.path());
+        ASSERT_NO_FATAL_FAILURE(openReportsMenu(session));
+        ASSERT_NO_FATAL_FAILURE(runReport(session, "F4", "", ""));
+        ASSERT_TRUE(reportsMenuShown(session, message)) << session.screen();
+        leaveToMainMenuAndEnd(session);
+    }
+
+    std::vector<std::string> environment = fixedClockEnvironment();
+    environment.push_back("PATH=" + searchPath);
+    const ProgramResult run =
+        runProgram({{"report", "ids", "--output", "PRN:"}, dir.path(), environment});
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "bsktball: " + message + "\n");
+    EXPECT_EQ(fileText(dataFile()), dataBefore);
 }
 
 }  // namespace

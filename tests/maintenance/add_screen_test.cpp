@@ -131,7 +131,43 @@ INSTANTIATE_TEST_SUITE_P(Scripts, AddStates,
                                                      [](AddEnv& e) {
                                                          e.type("A");
                                                          e.enter();
+                                                         e.enter();
+                                                         e.esc();
+                                                     },
+                                                     2,
+                                                     0,
+                                                     {"A"}},
+                                           AddScript{"TypedAfterAWriteIsTheNextPlayer",
+                                                     [](AddEnv& e) {
+                                                         e.type("A");
+                                                         e.enter();
                                                          e.type("B");
+                                                         e.enter();
+                                                         e.enter();
+                                                         e.esc();
+                                                     },
+                                                     3,
+                                                     0,
+                                                     {"A", "B"}},
+                                           AddScript{"OnlyACommentTypedAfterAWrite",
+                                                     [](AddEnv& e) {
+                                                         e.type("A");
+                                                         e.enter();
+                                                         e.tab(17);  // Comments
+                                                         e.type("x");
+                                                         e.enter();
+                                                         e.esc();
+                                                     },
+                                                     3,
+                                                     0,
+                                                     {"A", ""}},
+                                           AddScript{"BlanksTypedAfterAWriteWriteNothing",
+                                                     [](AddEnv& e) {
+                                                         e.type("A");
+                                                         e.enter();
+                                                         e.type("   ");
+                                                         e.tab(3);
+                                                         e.type(" ");
                                                          e.enter();
                                                          e.esc();
                                                      },
@@ -184,14 +220,84 @@ INSTANTIATE_TEST_SUITE_P(Scripts, AddStates,
                                                          e.type("A");
                                                          e.enter();
                                                          e.function(2);
-                                                         e.type("B");
                                                          e.enter();
                                                          e.esc();
                                                      },
                                                      2,
                                                      1,
-                                                     {"A"}}),
+                                                     {"A"}},
+                                           AddScript{"TypedAfterAnInvalidKeyAfterAWrite",
+                                                     [](AddEnv& e) {
+                                                         e.type("A");
+                                                         e.enter();
+                                                         e.function(2);
+                                                         e.type("B");
+                                                         e.enter();
+                                                         e.esc();
+                                                     },
+                                                     3,
+                                                     1,
+                                                     {"A", "B"}}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A second player typed on the form that came back blank is written as F1 and Enter would
+// write it: at the next ID, which the form then shows, with "ADD complete.".
+TEST(AddScreen, PlayerTypedAfterAWriteGetsTheNextId) {
+    AddEnv env;
+    env.openNewFile();
+    env.type("First");
+    env.enter();
+    env.type("Second");
+    env.tab(3);
+    env.type("    7");
+    env.enter();
+    env.runToLastPass();
+    EXPECT_EQ(env.formRow(3),
+              "NAME Last[" + blanks(20) + "] First[" + blanks(20) + "]          ID      3");
+    EXPECT_EQ(env.formRow(23), "ADD complete.");
+    EXPECT_EQ(env.display.bells(), 0);
+    const std::vector<RecordBuffer> records = readRecords(env.dataPath());
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], controlRecord(4));
+    EXPECT_EQ(textOf(records[2], TextField::LastName), "Second" + blanks(14));
+    EXPECT_EQ(numberOf(records[2], NumberField::Games), 7);
+}
+
+// A number area that is not a whole number from -32767 to 32767 is stored as 0 on the Add
+// screen, whatever the player written before it held there.
+TEST(AddScreen, NumberAreasThatAreNoWholeNumberStoreZero) {
+    const struct {
+        const char* typed;  // the area's five characters
+        std::int16_t stored;
+    } cases[] = {
+        {"4   5", 0}, {"1 2  ", 0},  {"abc  ", 0}, {"40000", 0},
+        {"32768", 0}, {"  -5 ", -5}, {"     ", 0}, {" 12  ", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        AddEnv env;
+        env.openNewFile();
+        env.type("Before");
+        env.tab(3);
+        env.type("    9");  // Games, on to FTMade
+        env.type("    8");
+        env.enter();
+        env.function(1);
+        env.type("After");
+        env.tab(3);
+        env.type(c.typed);  // Games, on to FTMade
+        env.type(c.typed);
+        env.enter();
+        env.esc();
+        env.add.run();
+        const std::vector<RecordBuffer> records = readRecords(env.dataPath());
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(numberOf(records[1], NumberField::Games), 9);
+        EXPECT_EQ(numberOf(records[2], NumberField::Games), c.stored);
+        EXPECT_EQ(numberOf(records[2], NumberField::FTMade), c.stored);
+        EXPECT_EQ(textOf(records[2], TextField::LastName), "After" + blanks(15));
+    }
+}
 
 TEST(AddScreen, InvalidKeyShowsMessageAndBlanksTheForm) {
     AddEnv env;

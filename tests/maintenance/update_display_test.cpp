@@ -146,6 +146,53 @@ TEST(UpdateScreen, EnterWritesTheFormAndShowsItRecomputed) {
     EXPECT_EQ(record, expected);
 }
 
+// A number area that is not a whole number from -32767 to 32767 keeps the player's stored
+// count; the record is written with the rest of the form, and no message but the usual one.
+TEST(UpdateScreen, NumberAreasThatAreNoWholeNumberKeepTheStoredCount) {
+    const struct {
+        const char* typed;  // over the five characters of Games (stored 4) and of FTMade (4)
+        std::int16_t stored;
+    } cases[] = {
+        {"4   5", 4}, {"1 2  ", 4},  {"abc  ", 4}, {"40000", 4},
+        {"32768", 4}, {"  -5 ", -5}, {"     ", 0}, {" 12  ", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        ChoiceEnv env;
+        env.id("2");
+        env.type("Zed");
+        env.tab(3);         // Games
+        env.type(c.typed);  // on to FTMade
+        env.type(c.typed);
+        env.enter();
+        env.runToLastPass(env.update);
+        EXPECT_EQ(env.formRow(23), "Update complete.");
+        EXPECT_EQ(env.display.bells(), 0);
+        const RecordBuffer record = readRecords(env.dataPath())[1];
+        EXPECT_EQ(numberOf(record, NumberField::Games), c.stored);
+        EXPECT_EQ(numberOf(record, NumberField::FTMade), c.stored);
+        EXPECT_EQ(numberOf(record, NumberField::FTAttempts), 5);
+        EXPECT_EQ(textOf(record, TextField::LastName), "Zedth" + blanks(15));
+    }
+}
+
+// The count kept is the one read for the form, also after a look at NextRecord (F10 from the
+// last player) has read the control record since.
+TEST(UpdateScreen, UnreadableCountAfterTheEndOfTheFileKeepsThePlayersCount) {
+    ChoiceEnv env;
+    env.id("5");
+    env.function(10);
+    env.tab(3);  // Games, stored 20
+    env.type("2 0  ");
+    env.enter();
+    env.runToLastPass(env.update);
+    EXPECT_EQ(env.formRow(4).substr(32), "Games[   20]");
+    const RecordBuffer record = readRecords(env.dataPath())[4];
+    EXPECT_EQ(numberOf(record, NumberField::Games), 20);
+    EXPECT_EQ(numberOf(record, NumberField::Steals), 47);
+    EXPECT_EQ(textOf(record, TextField::LastName), "Round" + blanks(15));
+}
+
 // F10 steps to the next ID in 5 columns until the last player.
 struct NextScript {
     const char* name;

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -193,6 +194,62 @@ TEST_F(DestinationTest, AnAbandonedSpoolerJobIsNotSubmitted) {
 TEST_F(DestinationTest, SpoolerFailuresAreReported) {
     fakeSpooler("lp", 3);
     EXPECT_EQ(failure("PRN:"), "Print spooler lp failed with status 3 for PRN:.");
+}
+
+// The first line that a failing spooler writes to its standard error ends the message, cut
+// to the message line and with no control byte left in it.
+TEST_F(DestinationTest, SpoolerFailuresEndWithTheFirstLineOfItsStandardError) {
+    const std::string longLine(100, 'e');
+    const struct {
+        const char* name;
+        std::string remarks;  // printf's format, to standard error
+        int status;
+        std::string message;
+    } cases[] = {
+        {"no default destination", "lp: Error - No default destination.\\n", 1,
+         "lp failed with status 1 for PRN:: lp: Error - No default destination."},
+        {"first line only", "lp: first\\nlp: second\\n", 2,
+         "lp failed with status 2 for PRN:: lp: first"},
+        {"no line end", "lp: no end", 1, "lp failed with status 1 for PRN:: lp: no end"},
+        {"control bytes", "lp: \\033[2J\\007\\tbad\\r\\n", 1,
+         "lp failed with status 1 for PRN:: lp: ?[2J??bad"},
+        {"bytes above ASCII", "lp: \\303\\251\\233\\n", 1,
+         "lp failed with status 1 for PRN:: lp: ???"},
+        {"cut", longLine + "\\n", 1,
+         "lp failed with status 1 for PRN:: " + longLine.substr(0, 38) + "..."},
+        {"nothing written", "", 4, "Print spooler lp failed with status 4 for PRN:."},
+        {"blank line", "  \\nlp: second\\n", 5, "Print spooler lp failed with status 5 for PRN:."},
+        {"written, but no failure", "lp: a remark\\n", 0, "no failure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path script = bin / "lp";
+        std::ofstream(script) << "#!/bin/sh\n/bin/cat > /dev/null\nprintf '" << c.remarks
+                              << "' >&2\nexit " << c.status << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        const std::string message = failure("PRN:");
+        EXPECT_EQ(message, c.message);
+        EXPECT_LE(message.size(), 75u);
+    }
+}
+
+// A spooler that writes much to its standard error before it reads its input is not stalled
+// by it, and a process it leaves behind holding the pipe open is not waited for.
+TEST_F(DestinationTest, SpoolerStandardErrorNeverStallsTheReport) {
+    const fs::path script = bin / "lp";
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << "i=0; while [ $i -lt 2000 ]; do "
+                          << "echo 'lp: a long remark to fill the pipe, again and again' >&2; "
+                          << "i=$((i+1)); done\n"
+                          << "/bin/cat > \"${0%/*}/lp.input\"\n"
+                          << "/bin/sleep 3 >&2 &\n"
+                          << "exit 1\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(failure("PRN:", std::string(1 << 20, 'x')),
+              "lp failed with status 1 for PRN:: lp: a long remark to fill the pipe, ag...");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(fs::file_size(bin / "lp.input"), std::size_t{1} << 20);
 }
 
 TEST_F(DestinationTest, SpoolerThatCannotStart) {
