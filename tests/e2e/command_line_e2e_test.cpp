@@ -431,7 +431,11 @@ TEST_F(CommandLineEndToEnd, AnImportExitsZeroExactlyWhenItChangedTheFile) {
 
 // Exit 0 clean, 1 with findings, 2 when the check could not be made, as cmp and diff have it.
 TEST_F(CommandLineEndToEnd, CheckTellsFindingsFromACheckThatCouldNotBeMade) {
-    const std::vector<std::uint8_t> sound = test::fileBytes(dataFile());
+    // The fixture without BROWN's stored ESC, which is a finding of its own.
+    std::vector<std::uint8_t> sound = test::fileBytes(dataFile());
+    const auto escape = std::find(sound.begin(), sound.end(), std::uint8_t{0x1B});
+    ASSERT_NE(escape, sound.end());
+    *escape = ' ';
     std::vector<std::uint8_t> damaged = sound;
     damaged[176 * 2 + static_cast<std::size_t>(NumberField::FTMade)] = 50;
     const struct {
