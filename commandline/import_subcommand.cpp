@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "commandline/standard_output.h"
-#include "imports/import_command.h"
+#include "core/imports/import_command.h"
 
 namespace bsk {
 

@@ -1,8 +1,8 @@
 #include "commandline/jobs.h"
 
 #include "commandline/standard_output.h"
-#include "common/data_file_check.h"
-#include "reports/report_destination.h"
+#include "core/data/data_file_check.h"
+#include "core/reports/report_destination.h"
 
 namespace bsk {
 
