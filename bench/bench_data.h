@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/player_record.h"
+#include "core/data/player_record.h"
 #include "support/data_file_builder.h"
 
 namespace bsk::bench {

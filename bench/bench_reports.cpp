@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "bench_data.h"
 #include "bench_support.h"
-#include "common/clock.h"
-#include "common/player_record.h"
-#include "screen/keys.h"
-#include "screen/memory_display.h"
-#include "shell/application.h"
+#include "core/data/player_record.h"
+#include "fullscreen/screen/keys.h"
+#include "fullscreen/screen/memory_display.h"
+#include "fullscreen/shell/application.h"
 
 extern char** environ;
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/cp437.h"
 #include "commandline/import_subcommand.h"
 #include "commandline/jobs.h"
 #include "commandline/standard_output.h"
-#include "common/clock.h"
-#include "common/team_selection.h"
-#include "exports/export_columns.h"
-#include "imports/printable_text.h"
-#include "reports/report_destination.h"
-#include "screen/cp437.h"
+#include "core/data/team_selection.h"
+#include "core/exports/export_columns.h"
+#include "core/imports/printable_text.h"
+#include "core/reports/report_destination.h"
 
 #ifndef BSKTBALL_VERSION
 #error "BSKTBALL_VERSION must name the project version"

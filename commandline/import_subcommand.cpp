@@ -8,7 +8,7 @@
 
 #include "commandline/jobs.h"
 #include "commandline/standard_output.h"
-#include "imports/import_command.h"
+#include "core/imports/import_command.h"
 
 namespace bsk {
 

@@ -2,9 +2,9 @@
 
 #include "commandline/command_line.h"
 #include "commandline/standard_output.h"
-#include "common/data_file_check.h"
-#include "common/file_problem.h"
-#include "reports/report_destination.h"
+#include "core/data/data_file_check.h"
+#include "core/data/file_problem.h"
+#include "core/reports/report_destination.h"
 
 namespace bsk {
 

@@ -7,14 +7,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/clock.h"
-#include "common/data_file.h"
-#include "exports/leaders.h"
-#include "exports/player_export.h"
-#include "exports/season_page.h"
-#include "reports/print_report.h"
-#include "reports/report_destination.h"
-#include "reports/report_output.h"
+#include "base/clock.h"
+#include "core/data/data_file.h"
+#include "core/exports/leaders.h"
+#include "core/exports/player_export.h"
+#include "core/exports/season_page.h"
+#include "core/reports/print_report.h"
+#include "core/reports/report_destination.h"
+#include "core/reports/report_output.h"
 
 namespace bsk {
 

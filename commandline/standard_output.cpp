@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/write_all.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
+#include "base/write_all.h"
 
 namespace bsk {
 

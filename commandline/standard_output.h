@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/report_output.h"
+#include "core/reports/report_output.h"
 
 namespace bsk {
 

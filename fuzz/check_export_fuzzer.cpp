@@ -16,17 +16,17 @@
 #include <string_view>
 #include <vector>
 
-#include "common/clock.h"
-#include "common/data_file.h"
-#include "common/player_record.h"
-#include "common/player_walk.h"
-#include "common/team_selection.h"
-#include "exports/export_columns.h"
-#include "exports/leaders.h"
-#include "exports/player_export.h"
-#include "exports/season_page.h"
+#include "base/clock.h"
+#include "core/data/data_file.h"
+#include "core/data/player_record.h"
+#include "core/data/player_walk.h"
+#include "core/data/team_selection.h"
+#include "core/exports/export_columns.h"
+#include "core/exports/leaders.h"
+#include "core/exports/player_export.h"
+#include "core/exports/season_page.h"
+#include "core/imports/csv_reader.h"
 #include "fuzz/fuzz_run.h"
-#include "imports/csv_reader.h"
 
 namespace {
 

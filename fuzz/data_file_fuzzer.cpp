@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/data_file.h"
-#include "common/player_record.h"
+#include "core/data/data_file.h"
+#include "core/data/player_record.h"
+#include "fullscreen/screen/keys.h"
 #include "fuzz/fuzz_run.h"
-#include "screen/keys.h"
 #include "support/data_file_builder.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <system_error>
 
-#include "common/bsktcomm.h"
-#include "common/clock.h"
-#include "common/data_file.h"
-#include "common/player_record.h"
-#include "screen/utf8.h"
-#include "shell/application.h"
+#include "base/clock.h"
+#include "base/utf8.h"
+#include "core/data/data_file.h"
+#include "core/data/player_record.h"
+#include "fullscreen/service/bsktcomm.h"
+#include "fullscreen/shell/application.h"
 #include "support/data_file_builder.h"
 
 namespace bsk::fuzz {

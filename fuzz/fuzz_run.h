@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/data_file_check.h"
-#include "screen/memory_display.h"
+#include "core/data/data_file_check.h"
+#include "fullscreen/screen/memory_display.h"
 
 namespace bsk::fuzz {
 

@@ -20,12 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/data_file.h"
-#include "common/player_record.h"
-#include "common/text_format.h"
+#include "base/text_format.h"
+#include "core/data/data_file.h"
+#include "core/data/player_record.h"
+#include "core/imports/csv_reader.h"
+#include "core/imports/import_engine.h"
 #include "fuzz/fuzz_run.h"
-#include "imports/csv_reader.h"
-#include "imports/import_engine.h"
 #include "support/data_file_builder.h"
 
 namespace {

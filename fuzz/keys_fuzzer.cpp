@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/data_file.h"
+#include "core/data/data_file.h"
+#include "fullscreen/screen/keys.h"
 #include "fuzz/fuzz_run.h"
-#include "screen/keys.h"
 
 namespace {
 

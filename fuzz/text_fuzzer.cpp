@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/text_format.h"
+#include "base/text_format.h"
 #include "fuzz/fuzz_run.h"
 
 namespace {

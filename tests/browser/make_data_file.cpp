@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/data_file.h"
+#include "core/data/data_file.h"
 #include "support/data_file_builder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/player_record.h"
+#include "core/data/player_record.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
 

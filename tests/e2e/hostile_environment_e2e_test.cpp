@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/data_file.h"
+#include "core/data/data_file.h"
 #include "fixture_players.h"
 #include "program_run.h"
 #include "support/data_file_builder.h"

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "common/backup_file.h"
+#include "core/data/backup_file.h"
+#include "core/imports/csv_reader.h"
+#include "core/imports/import_engine.h"
 #include "fault_tools.h"
-#include "imports/csv_reader.h"
-#include "imports/import_engine.h"
 #include "program_run.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"

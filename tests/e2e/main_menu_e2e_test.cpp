@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
+#include "fullscreen/shell/main_menu.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/backup_file.h"
-#include "common/data_file.h"
+#include "core/data/backup_file.h"
+#include "core/data/data_file.h"
 #include "fault_tools.h"
 #include "program_run.h"
 #include "support/data_file_builder.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "common/data_file.h"
+#include "core/data/data_file.h"
 
 namespace bsk::test {
 

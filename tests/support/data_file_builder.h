@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/player_record.h"
+#include "core/data/player_record.h"
 
 namespace bsk::test {
 

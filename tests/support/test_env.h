@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/bsktcomm.h"
-#include "common/clock.h"
-#include "screen/memory_display.h"
-#include "screen/screen.h"
+#include "base/clock.h"
+#include "fullscreen/screen/memory_display.h"
+#include "fullscreen/screen/screen.h"
+#include "fullscreen/service/bsktcomm.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
 

@@ -1,0 +1,186 @@
+#include "core/exports/player_export.h"
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "core/data/player_walk.h"
+
+namespace bsk {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+namespace {
+
+bool needsQuotes(std::string_view text) {
+    for (const char character : text) {
+        if (character == ',' || character == '"' || character == '\r' || character == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void appendCsvField(std::string& out, std::string_view text) {
+    if (!needsQuotes(text)) {
+        out.append(text);
+        return;
+    }
+    out.push_back('"');
+    for (const char character : text) {
+        if (character == '"') out.push_back('"');
+        out.push_back(character);
+    }
+    out.push_back('"');
+}
+
+void appendCsvHeader(std::string& out) {
+    bool first = true;
+    for (const ColumnInfo& info : kExportColumns) {
+        if (!first) out.push_back(',');
+        first = false;
+        out.append(info.name);
+    }
+    out.append(kLineEnd);
+}
+
+namespace {
+
+// The bytes of a stored text that are their own UTF-8 and need no quotes in a CSV field:
+// printable ASCII but the comma and the quote. A table: the export looks up every byte.
+constexpr std::array<bool, 256> kPlainCsvByte = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = ' '; byte < 0x7F; ++byte) plain[byte] = byte != ',' && byte != '"';
+    return plain;
+}();
+
+// A text column as a CSV field: straight to out; the rare one that needs quotes is put back
+// quoted.
+void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
+    // The usual text, printable ASCII without a comma or a quote, is its own UTF-8 and its own
+    // field.
+    const std::string_view stored = storedText(figures, column);
+    if (std::all_of(stored.begin(), stored.end(), [](char character) {
+            return kPlainCsvByte[static_cast<unsigned char>(character)];
+        })) {
+        out.append(stored);
+        return;
+    }
+    const std::size_t start = out.size();
+    appendColumnText(out, figures, column);
+    if (needsQuotes(std::string_view(out).substr(start))) {
+        const std::string field = out.substr(start);
+        out.resize(start);
+        appendCsvField(out, field);
+    }
+}
+
+// The row in one pass over the columns, each known when compiled, so each number is its
+// column's formula and digits formed in place. The numbers between two texts are formed in one
+// buffer and appended at once.
+template <std::size_t... index>
+void appendCsvColumns(std::string& out, const PlayerFigures& figures,
+                      std::index_sequence<index...>) {
+    char numbers[kExportColumns.size() * (kNumberTextRoom + 1)];
+    char* at = numbers;
+    const auto flush = [&] {
+        out.append(numbers, static_cast<std::size_t>(at - numbers));
+        at = numbers;
+    };
+    const auto put = [&]<std::size_t position>() {
+        if constexpr (position > 0) *at++ = ',';
+        constexpr ExportColumn column = kExportColumns[position].column;
+        if constexpr (columnInfo(column).kind == ColumnKind::Text) {
+            flush();
+            appendCsvText(out, figures, column);
+        } else {
+            at = putNumberText<column>(at, figures);
+        }
+    };
+    (put.template operator()<index>(), ...);
+    flush();
+    out.append(kLineEnd);
+}
+
+}  // namespace
+
+void appendCsvRow(std::string& out, const PlayerFigures& figures) {
+    appendCsvColumns(out, figures, std::make_index_sequence<kExportColumns.size()>());
+}
+
+namespace {
+
+// The object of one row with every key in column order, built once; each row sets the values
+// in place, so the keys are not built and looked up again for every player.
+class JsonRow {
+  public:
+    JsonRow() : object_(nlohmann::ordered_json::object()) {
+        for (const ColumnInfo& info : kExportColumns) object_[std::string(info.name)] = nullptr;
+    }
+
+    void append(std::string& out, const PlayerFigures& figures) {
+        auto value = object_.begin();
+        for (const ColumnInfo& info : kExportColumns) {
+            switch (info.kind) {
+                case ColumnKind::Text:
+                    text_.clear();
+                    appendColumnText(text_, figures, info.column);
+                    value.value() = text_;
+                    break;
+                case ColumnKind::Whole:
+                    value.value() = columnRatio(figures, info.column)->numerator;
+                    break;
+                case ColumnKind::Quotient:
+                    if (const std::optional<double> number = exportedValue(figures, info.column)) {
+                        value.value() = *number;
+                    } else {
+                        value.value() = nullptr;
+                    }
+                    break;
+            }
+            ++value;
+        }
+        out.append(object_.dump());
+    }
+
+  private:
+    nlohmann::ordered_json object_;
+    std::string text_;
+};
+
+}  // namespace
+
+void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
+                 const ExportOutput& output) {
+    PendingOutput pendingOutput(output);
+    std::string& pending = pendingOutput.text();
+    JsonRow jsonRow;
+    bool first = true;
+    if (format == ExportFormat::Csv) {
+        appendCsvHeader(pending);
+    } else {
+        pending.push_back('[');
+    }
+    forEachPlayer(file, teamSelection, "EXPORT", [&](std::int16_t id, const RecordBuffer& record) {
+        const PlayerFigures figures = playerFigures(id, record);
+        if (format == ExportFormat::Csv) {
+            appendCsvRow(pending, figures);
+        } else {
+            pending.append(first ? "\n" : ",\n");
+            jsonRow.append(pending, figures);
+        }
+        first = false;
+        pendingOutput.endRow();
+    });
+    if (format == ExportFormat::Json) pending.append(first ? "]\n" : "\n]\n");
+    pendingOutput.flush();
+}
+
+}  // namespace bsk

@@ -1,0 +1,56 @@
+#pragma once
+// The export of the players' figures: CSV (RFC 4180, a header line, every line ended by CR LF)
+// or JSON (an array of objects keyed by the column names in column order, numbers as numbers,
+// null where a value is undefined), one row per player in record order.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/data/data_file.h"
+#include "core/exports/player_figures.h"
+
+namespace bsk {
+
+// Html is the season page (exports/season_page.h), written by the export command itself.
+enum class ExportFormat { Csv, Json, Html };
+
+// Receives the export in pieces, each a whole number of rows.
+using ExportOutput = std::function<void(std::string_view bytes)>;
+
+// The text of an export on its way to an ExportOutput: handed on in pieces of whole rows of
+// about 64 KiB, so that the export of a full file is never held whole.
+class PendingOutput {
+  public:
+    explicit PendingOutput(const ExportOutput& output) : output_(output) {
+        text_.reserve(kFlushSize + 16 * 1024);
+    }
+    std::string& text() { return text_; }
+    // After each row: hands the text on once it is large enough.
+    void endRow() {
+        if (text_.size() >= kFlushSize) flush();
+    }
+    // Hands on what is pending (at the end of the export).
+    void flush() {
+        output_(text_);
+        text_.clear();
+    }
+
+  private:
+    static constexpr std::size_t kFlushSize = 64 * 1024;
+    const ExportOutput& output_;
+    std::string text_;
+};
+
+// Writes the export of the players that teamSelection takes, as CSV or JSON. Throws DataFileError
+// when the data file cannot be read; the rows before it have been written whole.
+void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
+                 const ExportOutput& output);
+
+// One CSV field: quoted (inner quotes doubled) when it holds a comma, a quote, CR or LF.
+void appendCsvField(std::string& out, std::string_view text);
+// The CSV header line and the row of one player, each with its CR LF.
+void appendCsvHeader(std::string& out);
+void appendCsvRow(std::string& out, const PlayerFigures& figures);
+
+}  // namespace bsk

@@ -1,0 +1,138 @@
+#include "core/exports/player_figures.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "base/cp437.h"
+#include "base/text_format.h"
+
+namespace bsk {
+
+namespace {
+
+void appendRatio(std::string& out, Ratio ratio, int decimals) {
+    char text[kNumberTextRoom];
+    out.append(text, static_cast<std::size_t>(putRatio(text, ratio, decimals) - text));
+}
+
+std::optional<TextField> textFieldOf(ExportColumn column) {
+    switch (column) {
+        case ExportColumn::LastName:
+            return TextField::LastName;
+        case ExportColumn::FirstName:
+            return TextField::FirstName;
+        case ExportColumn::Team:
+            return TextField::Team;
+        case ExportColumn::Comments:
+            return TextField::Comments;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record) {
+    PlayerFigures figures;
+    figures.id = id;
+    figures.record = record;
+    const auto count = [&record](NumberField field) { return recordNumber(record, field); };
+    figures.games = count(NumberField::Games);
+    figures.ftm = count(NumberField::FTMade);
+    figures.fta = count(NumberField::FTAttempts);
+    figures.fg2m = count(NumberField::FGMade);
+    figures.fg2a = count(NumberField::FGAttempts);
+    figures.fg3m = count(NumberField::ThreeMade);
+    figures.fg3a = count(NumberField::ThreeAttempts);
+    figures.oreb = count(NumberField::OffRebounds);
+    figures.dreb = count(NumberField::DefRebounds);
+    figures.ast = count(NumberField::Assists);
+    figures.stl = count(NumberField::Steals);
+    figures.blk = count(NumberField::Blocks);
+    figures.pf = count(NumberField::Fouls);
+    figures.tov = count(NumberField::Turnovers);
+    figures.fgm = figures.fg2m + figures.fg3m;
+    figures.fga = figures.fg2a + figures.fg3a;
+    figures.reb = figures.oreb + figures.dreb;
+    figures.pts = figures.ftm + 2 * figures.fg2m + 3 * figures.fg3m;
+    return figures;
+}
+
+void addFigures(PlayerFigures& total, const PlayerFigures& player) {
+    for (auto member :
+         {&PlayerFigures::games, &PlayerFigures::ftm, &PlayerFigures::fta, &PlayerFigures::fg2m,
+          &PlayerFigures::fg2a, &PlayerFigures::fg3m, &PlayerFigures::fg3a, &PlayerFigures::oreb,
+          &PlayerFigures::dreb, &PlayerFigures::ast, &PlayerFigures::stl, &PlayerFigures::blk,
+          &PlayerFigures::pf, &PlayerFigures::tov, &PlayerFigures::fgm, &PlayerFigures::fga,
+          &PlayerFigures::reb, &PlayerFigures::pts}) {
+        total.*member += player.*member;
+    }
+}
+
+std::string playerName(const PlayerFigures& figures) {
+    std::string name = columnText(figures, ExportColumn::LastName);
+    const std::string first = columnText(figures, ExportColumn::FirstName);
+    if (!name.empty() && !first.empty()) name += ", ";
+    return name + first;
+}
+
+std::optional<double> numericValue(const PlayerFigures& figures, ExportColumn column) {
+    const std::optional<Ratio> ratio = columnRatio(figures, column);
+    if (!ratio || ratio->divisor <= 0) return std::nullopt;
+    return static_cast<double>(ratio->numerator) / static_cast<double>(ratio->divisor);
+}
+
+std::optional<double> exportedValue(const PlayerFigures& figures, ExportColumn column) {
+    const std::optional<Ratio> ratio = columnRatio(figures, column);
+    if (!ratio || ratio->divisor <= 0) return std::nullopt;
+    const int decimals = columnInfo(column).decimals;
+    return static_cast<double>(roundedScaled(*ratio, decimals)) /
+           static_cast<double>(ratio_text::kPowersOfTen[static_cast<std::size_t>(decimals)]);
+}
+
+std::string_view storedText(const PlayerFigures& figures, ExportColumn column) {
+    const std::optional<TextField> field = textFieldOf(column);
+    if (!field) return {};
+    return withoutTrailingBlanks(recordText(figures.record, *field));
+}
+
+char* putNumberText(char* at, const PlayerFigures& figures, ExportColumn column) {
+    // The writer of each column, from the one that knows its column when compiled.
+    using Writer = char* (*)(char*, const PlayerFigures&);
+    static constexpr auto kWriters = []<std::size_t... index>(std::index_sequence<index...>) {
+        return std::array<Writer, sizeof...(index)>{[](char* to, const PlayerFigures& player) {
+            constexpr ExportColumn each = kExportColumns[index].column;
+            if constexpr (columnInfo(each).kind == ColumnKind::Text) {
+                return to;
+            } else {
+                return putNumberText<each>(to, player);
+            }
+        }...};
+    }
+    (std::make_index_sequence<kExportColumns.size()>());
+    return kWriters[static_cast<std::size_t>(column)](at, figures);
+}
+
+void appendColumnText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
+    if (columnInfo(column).kind == ColumnKind::Text) {
+        cp437::appendUtf8(out, storedText(figures, column), cp437::LineControls::AsGlyphs);
+        return;
+    }
+    char text[kNumberTextRoom];
+    out.append(text, static_cast<std::size_t>(putNumberText(text, figures, column) - text));
+}
+
+std::string columnText(const PlayerFigures& figures, ExportColumn column) {
+    std::string out;
+    appendColumnText(out, figures, column);
+    return out;
+}
+
+std::string ratioText(Ratio ratio, int decimals) {
+    std::string out;
+    appendRatio(out, ratio, decimals);
+    return out;
+}
+
+}  // namespace bsk

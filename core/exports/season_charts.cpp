@@ -1,0 +1,200 @@
+#include "core/exports/season_charts.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#include "base/utf8.h"
+#include "core/exports/html_text.h"
+#include "core/exports/leaders.h"
+
+namespace bsk {
+
+namespace {
+
+// A coordinate or length with one decimal, without it when it is 0.
+void appendLength(std::string& out, double length) {
+    std::array<char, 32> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), length,
+                                      std::chars_format::fixed, 1);
+    char* end = result.ptr;
+    if (end - digits.data() >= 2 && end[-1] == '0' && end[-2] == '.') end -= 2;
+    out.append(digits.data(), end);
+}
+
+void appendAttribute(std::string& out, std::string_view name, double length) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendLength(out, length);
+    out += '"';
+}
+
+// The opening tag of a chart's svg element, its size in user units.
+void appendSvgStart(std::string& out, std::string_view label, double height) {
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"";
+    out += label;
+    out += "\" width=\"600\"";  // the charts are laid out for a width of 600 units
+    appendAttribute(out, "height", height);
+    out += " viewBox=\"0 0 600 ";
+    appendLength(out, height);
+    out += "\">\n";
+}
+
+void appendText(std::string& out, std::string_view cssClass, double x, double y,
+                std::string_view text) {
+    out += "<text class=\"";
+    out += cssClass;
+    out += '"';
+    appendAttribute(out, "x", x);
+    appendAttribute(out, "y", y);
+    out += '>';
+    appendHtmlEscaped(out, text);
+    out += "</text>\n";
+}
+
+// A bar from x, its width the share (clamped to 0..1) of full; a title (shown on hovering)
+// unless it is empty.
+void appendBar(std::string& out, std::string_view cssClass, const PlayerFigures& player, double x,
+               double y, double share, double full, double height, std::string_view title) {
+    out += "<rect class=\"bar ";
+    out += cssClass;
+    out += "\" data-id=\"";
+    out += std::to_string(player.id);
+    out += '"';
+    appendAttribute(out, "x", x);
+    appendAttribute(out, "y", y);
+    appendAttribute(out, "width", std::clamp(share, 0.0, 1.0) * full);
+    appendAttribute(out, "height", height);
+    if (title.empty()) {
+        out += "/>\n";
+        return;
+    }
+    out += "><title>";
+    appendHtmlEscaped(out, title);
+    out += "</title></rect>\n";
+}
+
+void appendNoData(std::string& out, std::string_view text) {
+    out += "<p class=\"none\">";
+    out += text;
+    out += "</p>\n";
+}
+
+}  // namespace
+
+std::string playerLabel(const PlayerFigures& player) {
+    std::string label = playerName(player);
+    return label.empty() ? "ID " + std::to_string(player.id) : label;
+}
+
+void appendPointsChart(std::string& out, const SeasonPage& page) {
+    constexpr double kRow = 44;
+    constexpr double kBarLength = 520;  // leaves room for the value after the leader's bar
+    out +=
+        "<figure class=\"chart\" id=\"points-chart\">\n"
+        "<figcaption>Points per game: the leaders</figcaption>\n";
+    // Every player with a defined value ranks; ties at the tenth place are cut.
+    std::vector<Leader> leaders =
+        rankLeaders(page.players, {.by = ExportColumn::Ppg, .top = 10, .minGames = 0});
+    if (leaders.size() > 10) leaders.resize(10);
+    if (leaders.empty()) {
+        appendNoData(out, "No player has played a game yet.");
+    } else {
+        const double most = *numericValue(leaders.front().figures, ExportColumn::Ppg);
+        appendSvgStart(out, "Points per game of the leaders",
+                       kRow * static_cast<double>(leaders.size()));
+        double y = 0;
+        for (const Leader& leader : leaders) {
+            const PlayerFigures& player = leader.figures;
+            const double points = *numericValue(player, ExportColumn::Ppg);
+            const std::string text = columnText(player, ExportColumn::Ppg);
+            const double share = most > 0 ? points / most : 0;
+            const std::string label = playerLabel(player);
+            appendText(out, "label", 0, y + 14, label);
+            appendBar(out, "points", player, 0, y + 20, share, kBarLength, 16, label + ": " + text);
+            appendText(out, "value", std::clamp(share, 0.0, 1.0) * kBarLength + 6, y + 33, text);
+            y += kRow;
+        }
+        out += "</svg>\n";
+    }
+    out += "</figure>\n";
+}
+
+void appendShootingChart(std::string& out, const SeasonPage& page) {
+    struct Kind {
+        ExportColumn column;
+        std::string_view label;
+        std::string_view cssClass;
+    };
+    constexpr std::array<Kind, 3> kKinds{{
+        {ExportColumn::FtPct, "FT%", "ft"},
+        {ExportColumn::FgPct, "FG%", "fg"},
+        {ExportColumn::Fg3Pct, "3P%", "p3"},
+    }};
+    // A row per player: the name, then a panel per kind with a bar on a scale from 0 to 1.
+    constexpr double kHeads = 24;
+    constexpr double kRow = 22;
+    constexpr double kNameWidth = 190;
+    constexpr double kFirstPanel = 200;
+    constexpr double kPanel = 135;
+    constexpr double kScaleLength = 85;    // 1.000; the value is written after the bar
+    constexpr std::size_t kNameFits = 24;  // characters in kNameWidth; longer names are narrowed
+
+    out +=
+        "<figure class=\"chart\" id=\"shooting-chart\">\n"
+        "<figcaption>Shooting percentages</figcaption>\n";
+    if (page.players.empty()) {
+        appendNoData(out, "No players.");
+        out += "</figure>\n";
+        return;
+    }
+    const double height = kHeads + kRow * static_cast<double>(page.players.size());
+    appendSvgStart(out, "FT, FG and 3P percentages of every player", height);
+    for (std::size_t index = 0; index < kKinds.size(); ++index) {
+        const double panel = kFirstPanel + kPanel * static_cast<double>(index);
+        appendText(out, "head", panel, 14, kKinds[index].label);
+        // The ends of the scale, 0 and 1.000.
+        for (const double end : {panel, panel + kScaleLength}) {
+            out += "<line class=\"scale\"";
+            appendAttribute(out, "x1", end);
+            appendAttribute(out, "x2", end);
+            appendAttribute(out, "y1", kHeads - 4);
+            appendAttribute(out, "y2", height);
+            out += "/>\n";
+        }
+    }
+    double y = kHeads;
+    for (const PlayerFigures& player : page.players) {
+        const std::string label = playerLabel(player);
+        out += "<text class=\"label\" x=\"0\"";
+        appendAttribute(out, "y", y + 15);
+        if (utf8::codePointCount(label) > kNameFits) {
+            appendAttribute(out, "textLength", kNameWidth);
+            out += " lengthAdjust=\"spacingAndGlyphs\"";
+        }
+        out += '>';
+        appendHtmlEscaped(out, label);
+        out += "</text>\n";
+        double panel = kFirstPanel;
+        for (const Kind& kind : kKinds) {
+            const std::optional<double> share = numericValue(player, kind.column);
+            if (share) {
+                const std::string text = columnText(player, kind.column);
+                // The value is written beside the bar, so the bar needs no title (a page of
+                // all players draws thousands of them).
+                appendBar(out, kind.cssClass, player, panel, y + 5, *share, kScaleLength, 12, {});
+                appendText(out, "value", panel + std::clamp(*share, 0.0, 1.0) * kScaleLength + 4,
+                           y + 15, text);
+            } else {
+                appendText(out, "value none", panel + 4, y + 15, "\u2013");
+            }
+            panel += kPanel;
+        }
+        y += kRow;
+    }
+    out += "</svg>\n</figure>\n";
+}
+
+}  // namespace bsk

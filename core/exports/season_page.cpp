@@ -1,0 +1,249 @@
+#include "core/exports/season_page.h"
+
+#include <array>
+#include <charconv>
+#include <span>
+#include <string_view>
+
+#include "base/cp437.h"
+#include "base/text_format.h"
+#include "core/data/player_walk.h"
+#include "core/data/team_selection.h"
+#include "core/exports/html_text.h"
+#include "core/exports/season_charts.h"
+#include "core/exports/season_page_assets.h"
+
+namespace bsk {
+
+namespace {
+
+using Column = ExportColumn;
+
+struct ColumnHead {
+    std::string_view label;
+    std::string_view meaning;  // the head's title
+};
+
+// Indexed by ExportColumn.
+constexpr std::array<ColumnHead, kExportColumns.size()> kHeads{{
+    {"ID", "player ID"},
+    {"Last name", "last name"},
+    {"First name", "first name"},
+    {"Team", "team"},
+    {"G", "games played"},
+    {"FTM", "free throws made"},
+    {"FTA", "free throws attempted"},
+    {"FT%", "free throws made per attempt"},
+    {"2PM", "two-point field goals made"},
+    {"2PA", "two-point field goals attempted"},
+    {"2P%", "two-point field goals made per attempt"},
+    {"3PM", "three-point field goals made"},
+    {"3PA", "three-point field goals attempted"},
+    {"3P%", "three-point field goals made per attempt"},
+    {"FGM", "field goals made (two and three points)"},
+    {"FGA", "field goals attempted (two and three points)"},
+    {"FG%", "field goals made per attempt"},
+    {"eFG%", "effective field-goal percentage: (FGM + 0.5 3PM) / FGA"},
+    {"TS%", "true shooting percentage: PTS / (2 (FGA + 0.44 FTA))"},
+    {"OREB", "offensive rebounds"},
+    {"DREB", "defensive rebounds"},
+    {"REB", "rebounds"},
+    {"AST", "assists"},
+    {"STL", "steals"},
+    {"BLK", "blocks"},
+    {"PF", "personal fouls"},
+    {"TOV", "turnovers"},
+    {"AST/TOV", "assists per turnover"},
+    {"PTS", "points"},
+    {"PPG", "points per game"},
+    {"RPG", "rebounds per game"},
+    {"APG", "assists per game"},
+    {"Comments", "comments"},
+}};
+
+// The columns that name the player, at the start of every table.
+constexpr std::array kPlayerColumns{Column::Id, Column::LastName, Column::FirstName, Column::Team};
+constexpr std::array kOffensiveColumns{
+    Column::Games,  Column::Ftm,    Column::Fta,   Column::FtPct,  Column::Fg2m, Column::Fg2a,
+    Column::Fg2Pct, Column::Fg3m,   Column::Fg3a,  Column::Fg3Pct, Column::Fgm,  Column::Fga,
+    Column::FgPct,  Column::EfgPct, Column::TsPct, Column::Oreb,   Column::Ast,
+};
+constexpr std::array kDefensiveColumns{Column::Games, Column::Blk, Column::Stl, Column::Dreb,
+                                       Column::Oreb,  Column::Reb, Column::Rpg};
+constexpr std::array kPersonalColumns{Column::Games,  Column::Pf,  Column::Tov, Column::Ast,
+                                      Column::AstTov, Column::Apg, Column::Reb, Column::Rpg,
+                                      Column::Pts,    Column::Ppg};
+
+struct TableGroup {
+    std::string_view id;
+    std::string_view title;
+    std::span<const Column> columns;  // after the player columns
+};
+
+constexpr std::array<TableGroup, 3> kGroups{{
+    {"offensive", "Offensive statistics", kOffensiveColumns},
+    {"defensive", "Defensive statistics", kDefensiveColumns},
+    {"personal", "Personal statistics", kPersonalColumns},
+}};
+
+constexpr std::string_view kDash = "\u2013";
+constexpr std::array<std::string_view, 12> kMonths{"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+
+bool isNumber(Column column) {
+    return columnInfo(column).kind != ColumnKind::Text;
+}
+
+void appendTwoDigits(std::string& out, int value) {
+    out += static_cast<char>('0' + value / 10 % 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+// <time datetime="2026-12-21">21 December 2026</time>
+void appendDate(std::string& out, const DateTime& date) {
+    const int month = date.month >= 1 && date.month <= 12 ? date.month : 1;
+    out += "<time datetime=\"";
+    out += std::to_string(date.year);
+    out += '-';
+    appendTwoDigits(out, month);
+    out += '-';
+    appendTwoDigits(out, date.day);
+    out += "\">";
+    out += std::to_string(date.day);
+    out += ' ';
+    out += kMonths[static_cast<std::size_t>(month - 1)];
+    out += ' ';
+    out += std::to_string(date.year);
+    out += "</time>";
+}
+
+// The exact value for sorting, in the shortest text that reads back as the same double.
+void appendSortValue(std::string& out, double value) {
+    std::array<char, 32> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
+}
+
+void appendCell(std::string& out, Column column, const PlayerFigures& figures) {
+    const ColumnInfo& info = columnInfo(column);
+    if (info.kind == ColumnKind::Text) {
+        out += "<td>";
+        appendHtmlEscaped(out, columnText(figures, column));
+    } else if (info.kind == ColumnKind::Whole) {
+        // Numbers are aligned by the style sheet, column by column, to keep the page small.
+        out += "<td>";
+        appendColumnText(out, figures, column);
+    } else if (const std::optional<double> value = numericValue(figures, column)) {
+        out += "<td data-v=\"";
+        appendSortValue(out, *value);
+        out += "\">";
+        appendColumnText(out, figures, column);
+    } else {
+        out += "<td class=\"none\">";
+        out += kDash;
+    }
+    out += "</td>";
+}
+
+void appendHead(std::string& out, Column column) {
+    const ColumnHead& head = kHeads[static_cast<std::size_t>(column)];
+    out += "<th scope=\"col\"";
+    if (isNumber(column)) out += " class=\"n\"";
+    if (column == Column::Id) out += " aria-sort=\"ascending\"";  // the page's own order
+    out += " title=\"";
+    appendHtmlEscaped(out, head.meaning);
+    out += "\">";
+    appendHtmlEscaped(out, head.label);
+    out += "</th>";
+}
+
+void appendTable(PendingOutput& output, const SeasonPage& page, const TableGroup& group) {
+    std::string& out = output.text();
+    out += "<section id=\"";
+    out += group.id;
+    out += "\">\n<h2>";
+    out += group.title;
+    out += "</h2>\n<div class=\"scroll\">\n<table class=\"stats\">\n<thead><tr>";
+    for (const Column column : kPlayerColumns) appendHead(out, column);
+    for (const Column column : group.columns) appendHead(out, column);
+    out += "</tr></thead>\n<tbody>\n";
+    for (const PlayerFigures& player : page.players) {
+        out += "<tr>";
+        for (const Column column : kPlayerColumns) appendCell(out, column, player);
+        for (const Column column : group.columns) appendCell(out, column, player);
+        out += "</tr>\n";
+        output.endRow();
+    }
+    out += "</tbody>\n<tfoot><tr><th scope=\"row\" colspan=\"";
+    out += std::to_string(kPlayerColumns.size());
+    out += "\">Totals</th>";
+    for (const Column column : group.columns) appendCell(out, column, page.totals);
+    out += "</tr></tfoot>\n</table>\n</div>\n</section>\n";
+}
+
+}  // namespace
+
+SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date) {
+    SeasonPage page;
+    if (teamSelection != kAllTeams) {
+        page.team =
+            cp437::toUtf8(withoutTrailingBlanks(teamSelection), cp437::LineControls::AsGlyphs);
+    }
+    page.date = date;
+    forEachPlayer(file, teamSelection, "EXPORT",
+                  [&page](std::int16_t id, const RecordBuffer& record) {
+                      page.players.push_back(playerFigures(id, record));
+                      addFigures(page.totals, page.players.back());
+                  });
+    return page;
+}
+
+void writeSeasonPage(const SeasonPage& page, const ExportOutput& output) {
+    const std::string title = page.team ? *page.team : "All players";
+    PendingOutput pageOutput(output);
+    std::string& out = pageOutput.text();
+    out +=
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        // Nothing may be fetched: the policy refuses every request, and the empty icon keeps
+        // a browser from asking the web host for /favicon.ico.
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\">\n"
+        "<link rel=\"icon\" href=\"data:,\">\n<title>";
+    appendHtmlEscaped(out, title);
+    out += ": season statistics</title>\n<style>";
+    out += kSeasonPageStyle;
+    out += "</style>\n</head>\n<body>\n<header>\n<h1>";
+    appendHtmlEscaped(out, title);
+    out += "</h1>\n<p class=\"subtitle\">Season statistics, ";
+    appendDate(out, page.date);
+    out += " \u00B7 ";
+    out += std::to_string(page.players.size());
+    out += page.players.size() == 1 ? " player" : " players";
+    out += "</p>\n</header>\n<main>\n";
+    if (page.players.empty()) {
+        out += "<p class=\"none\" id=\"no-players\">";
+        out += page.team ? "There are no players in this team." : "There are no players on file.";
+        out += "</p>\n";
+    } else {
+        out += "<section class=\"charts\" id=\"charts\">\n";
+        appendPointsChart(out, page);
+        appendShootingChart(out, page);
+        out += "</section>\n";
+        pageOutput.endRow();
+        for (const TableGroup& group : kGroups) appendTable(pageOutput, page, group);
+    }
+    out += "</main>\n<script>";
+    out += kSeasonPageScript;
+    out += "</script>\n</body>\n</html>\n";
+    pageOutput.flush();
+}
+
+std::string seasonPageHtml(const SeasonPage& page) {
+    std::string html;
+    writeSeasonPage(page, [&html](std::string_view piece) { html += piece; });
+    return html;
+}
+
+}  // namespace bsk

@@ -1,0 +1,170 @@
+#include "core/imports/import_command.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/cp437.h"
+#include "base/whole_file.h"
+#include "core/data/backup_file.h"
+#include "core/data/data_file.h"
+#include "core/data/file_problem.h"
+#include "core/imports/csv_reader.h"
+#include "core/imports/printable_text.h"
+
+namespace bsk {
+
+namespace {
+
+constexpr int kFailed = 1;
+// After a failure that follows the report on standard output, which must not be taken for
+// players added.
+constexpr const char* kNothingImported = "; nothing imported";
+// Opening the data file again when another program replaced it between the open and the lock.
+constexpr int kOpenAttempts = 3;
+
+int fail(std::ostream& err, std::string_view name, std::string_view reason) {
+    err << "bsktball: " << printableText(name) << ": " << reason << '\n';
+    return kFailed;
+}
+
+// The data file of directory, opened and locked, still the file of its name.
+void openLocked(DataFile& dataFile) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        dataFile.open();
+        if (dataFile.status() != file_status::Ok) return;
+        if (dataFile.isSameFile(dataFile.path())) return;
+        dataFile.close();
+    }
+    dataFile.setStatus(file_status::FileLost);
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0644 & ~mask;
+}
+
+}  // namespace
+
+int runImport(ImportKind kind, const std::filesystem::path& directory,
+              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err) {
+    const std::string csvName = csvFile.string();
+    int openError = 0;
+    const UniqueFd csv = openRegularFile(csvFile, openError);
+    if (openError != 0) {
+        return fail(err, csvName,
+                    openError == EINVAL ? "not a regular file" : std::strerror(openError));
+    }
+
+    DataFile dataFile(directory);
+    openLocked(dataFile);
+    // A name that was found but opens as no file (a dangling symbolic link) is not created
+    // over; an empty file found is set up like a missing one.
+    const bool creating = dataFile.status() == file_status::NotFound &&
+                          (dataFile.foundName().empty() || !dataFile.emptyFileName().empty());
+    if (!creating && dataFile.status() != file_status::Ok) {
+        return fail(err, dataFileName(dataFile), dataFileOpenProblem(dataFile));
+    }
+    // An empty data file (locked by the open) is set up like a missing one, under its own name.
+    const bool replacingEmpty = creating && !dataFile.emptyFileName().empty();
+    const std::filesystem::path dataPath = !creating        ? dataFile.path()
+                                           : replacingEmpty ? directory / dataFile.emptyFileName()
+                                                            : directory / kDataFileName;
+    const std::string dataName = dataPath.filename().string();
+    // A data file that is a symbolic link is replaced where the link points, so that the link
+    // and the file it names stay one.
+    std::error_code resolveError;
+    std::filesystem::path replacedPath =
+        creating ? dataPath : std::filesystem::canonical(dataPath, resolveError);
+    if (resolveError) replacedPath = dataPath;
+    // The locked data file (or the empty one in its place): read through it, and what replaces
+    // it or backs it up takes its owner, mode, ACL and attributes from it.
+    const int dataFd = dataFile.descriptor();
+    std::string content;
+    if (!creating) {
+        removeLeftovers(dataPath);
+        if (replacedPath != dataPath) removeLeftovers(replacedPath);
+        removeLeftovers(backupPathFor(dataPath));
+        struct stat dataStatus {};
+        if (::fstat(dataFd, &dataStatus) != 0) {
+            return fail(err, dataName, fileProblem(errno));
+        }
+        // The file is read whole: one past the last record number there is (a damaged or huge
+        // sparse file) is refused rather than read into memory.
+        if (dataStatus.st_size > static_cast<off_t>(kLastPossibleRecord) * kRecordSize) {
+            return fail(err, dataName,
+                        "holds records past record 32767 (bsktball check lists what is wrong)");
+        }
+        if (const int error = readWholeFile(dataFd, content)) {
+            return fail(err, dataName, fileProblem(error));
+        }
+    }
+
+    // The rows are checked and applied as they are read: memory holds the data file's image
+    // and what the rows add to it, not the rows.
+    RowImport import(kind, content);
+    if (import.unsoundFile()) {
+        return fail(err, dataName, "not a sound data file; bsktball check lists why");
+    }
+    CsvReader reader(import);
+    if (const int error = reader.readFile(csv.get())) {
+        return fail(err, csvName, std::strerror(error));
+    }
+    if (reader.problem()) {
+        err << printableText(csvName) << ':' << reader.problem()->line << ": "
+            << reader.problem()->reason << '\n';
+        return kFailed;
+    }
+    const ImportResult result = import.finish();
+    if (!result.problems.empty()) {
+        std::size_t listed = 0;
+        for (const ImportProblem& problem : result.problems) {
+            if (listed++ == kMaxListedProblems) break;
+            err << printableText(csvName) << ':' << problem.line << ": " << problem.reason << '\n';
+        }
+        err << "bsktball: " << printableText(csvName) << ": nothing imported ("
+            << result.problemCount << (result.problemCount == 1 ? " problem)" : " problems)")
+            << '\n';
+        return kFailed;
+    }
+
+    if (!creating && result.content == content) return 0;  // no rows: nothing to change
+    // A backup name taken by a directory is refused before the report is out.
+    struct stat backupStatus {};
+    if (!creating && ::lstat(backupPathFor(dataPath).c_str(), &backupStatus) == 0 &&
+        S_ISDIR(backupStatus.st_mode)) {
+        return fail(err, kBackupFileName, fileProblem(EISDIR) + "; the backup cannot be kept");
+    }
+    // What the import reports is out before anything changes: when it cannot be written,
+    // nothing is imported, and a script that runs the import again adds the players once.
+    for (const ImportedPlayer& player : result.added) {
+        out << "ID " << player.id << ": "
+            << cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
+        if (!player.firstName.empty())
+            out << ", " << cp437::toUtf8(player.firstName, cp437::LineControls::AsGlyphs);
+        out << '\n';
+    }
+    out.flush();
+    if (!out) {
+        return fail(err, "standard output", std::string("cannot be written") + kNothingImported);
+    }
+    if (creating) {
+        if (const int error = replacingEmpty
+                                  ? replaceWholeFile(dataPath, result.content, dataFd)
+                                  : writeNewWholeFile(dataPath, result.content, newFileMode())) {
+            return fail(err, dataName, fileProblem(error) + kNothingImported);
+        }
+    } else {
+        if (const int error = writeBackup(dataPath, dataFd, content)) {
+            return fail(err, kBackupFileName, fileProblem(error) + kNothingImported);
+        }
+        if (const int error = replaceWholeFile(replacedPath, result.content, dataFd)) {
+            return fail(err, dataName, fileProblem(error) + kNothingImported);
+        }
+    }
+    return 0;
+}
+
+}  // namespace bsk

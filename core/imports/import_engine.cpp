@@ -1,0 +1,462 @@
+#include "core/imports/import_engine.h"
+
+#include <array>
+#include <map>
+#include <optional>
+
+#include "base/cp437.h"
+#include "base/text_format.h"
+#include "core/data/data_file.h"
+#include "core/data/data_file_check.h"
+#include "core/data/player_record.h"
+#include "core/exports/export_columns.h"
+#include "core/imports/printable_text.h"
+
+namespace bsk {
+
+namespace {
+
+constexpr std::int32_t kLargestCount = 32767;
+
+// The stored counts and their columns.
+struct CountColumn {
+    ExportColumn column;
+    NumberField field;
+};
+constexpr std::array<CountColumn, 14> kCounts{{
+    {ExportColumn::Games, NumberField::Games},
+    {ExportColumn::Ftm, NumberField::FTMade},
+    {ExportColumn::Fta, NumberField::FTAttempts},
+    {ExportColumn::Fg2m, NumberField::FGMade},
+    {ExportColumn::Fg2a, NumberField::FGAttempts},
+    {ExportColumn::Fg3m, NumberField::ThreeMade},
+    {ExportColumn::Fg3a, NumberField::ThreeAttempts},
+    {ExportColumn::Oreb, NumberField::OffRebounds},
+    {ExportColumn::Dreb, NumberField::DefRebounds},
+    {ExportColumn::Ast, NumberField::Assists},
+    {ExportColumn::Stl, NumberField::Steals},
+    {ExportColumn::Blk, NumberField::Blocks},
+    {ExportColumn::Pf, NumberField::Fouls},
+    {ExportColumn::Tov, NumberField::Turnovers},
+}};
+constexpr std::size_t kGamesCount = 0;
+
+// Made and attempted counts, by their index in kCounts.
+constexpr std::array<std::pair<std::size_t, std::size_t>, 3> kMadeAttempted{
+    {{1, 2}, {3, 4}, {5, 6}}};
+
+// The stored texts, with the characters that the player screen's input areas hold: the
+// screen stores every text filled with blanks to that width.
+struct TextColumn {
+    ExportColumn column;
+    TextField field;
+    std::size_t width;
+};
+constexpr std::array<TextColumn, 4> kTexts{{
+    {ExportColumn::LastName, TextField::LastName, 20},
+    {ExportColumn::FirstName, TextField::FirstName, 20},
+    {ExportColumn::Team, TextField::Team, 20},
+    {ExportColumn::Comments, TextField::Comments, 78},
+}};
+
+using Counts = std::array<std::int32_t, kCounts.size()>;
+
+// The problems found: the first kMaxListedProblems kept, all counted.
+class Problems {
+  public:
+    void add(ImportProblem problem) {
+        if (listed_.size() < kMaxListedProblems) listed_.push_back(std::move(problem));
+        ++count_;
+    }
+    std::size_t count() const { return count_; }
+    std::vector<ImportProblem>& listed() { return listed_; }
+
+  private:
+    std::vector<ImportProblem> listed_;
+    std::size_t count_ = 0;
+};
+
+std::string_view nameOf(ExportColumn column) {
+    return columnInfo(column).name;
+}
+
+// A text from the file as a problem shows it: quoted, shortened, safe for a terminal.
+std::string shown(std::string_view text) {
+    return "\"" + printableText(text, 30) + "\"";
+}
+
+// The picture of the first byte of a code page 437 text that is a control code (below 0x20,
+// 0x7F), if there is one: stored, it would act on a printer or a terminal.
+std::optional<std::string> controlPicture(std::string_view bytes) {
+    for (const char character : bytes) {
+        const auto byte = static_cast<std::uint8_t>(character);
+        if (byte < 0x20 || byte == 0x7F) {
+            return cp437::toUtf8(std::string_view(&character, 1), cp437::LineControls::AsGlyphs);
+        }
+    }
+    return std::nullopt;
+}
+
+// A count: empty is 0, otherwise decimal digits only, at most kLargestCount.
+std::optional<std::int32_t> countValue(std::string_view text) {
+    if (text.empty()) return 0;
+    if (text.size() > 5) {
+        const std::size_t firstDigit = text.find_first_not_of('0');
+        if (firstDigit == std::string_view::npos) return 0;
+        if (text.size() - firstDigit > 5) {
+            if (text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+            return kLargestCount + 1;
+        }
+        text.remove_prefix(firstDigit);
+    }
+    std::int32_t value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
+
+// Where each column stands in the header (-1: absent), with the header's problems.
+struct Header {
+    std::array<int, kExportColumns.size()> index;
+    std::size_t fields = 0;
+
+    int of(ExportColumn column) const { return index[static_cast<std::size_t>(column)]; }
+    bool has(ExportColumn column) const { return of(column) >= 0; }
+};
+
+// The next name of the header line.
+void readHeaderField(Header& header, int line, std::string_view name, Problems& problems) {
+    const std::size_t i = header.fields++;
+    const std::optional<ExportColumn> column = exportColumnNamed(name);
+    if (!column) {
+        problems.add({line, "unknown column " + shown(name)});
+        return;
+    }
+    int& slot = header.index[static_cast<std::size_t>(*column)];
+    if (slot >= 0) {
+        problems.add({line, "column " + shown(name) + " appears twice"});
+        return;
+    }
+    slot = static_cast<int>(i);
+}
+
+// The counts of one row (absent columns give absentGames for games and 0 for the others).
+std::optional<Counts> rowCounts(const Header& header, const CsvRow& row, std::int32_t absentGames,
+                                Problems& problems) {
+    Counts counts{};
+    bool sound = true;
+    for (std::size_t i = 0; i < kCounts.size(); ++i) {
+        const int at = header.of(kCounts[i].column);
+        if (at < 0) {
+            counts[i] = i == kGamesCount ? absentGames : 0;
+            continue;
+        }
+        const std::string& text = row.fields[static_cast<std::size_t>(at)];
+        const std::optional<std::int32_t> value = countValue(text);
+        if (!value || *value > kLargestCount) {
+            problems.add({row.line, std::string(nameOf(kCounts[i].column)) + " " + shown(text) +
+                                        " is not a whole number from 0 to 32767"});
+            sound = false;
+            continue;
+        }
+        counts[i] = *value;
+    }
+    if (!sound) return std::nullopt;
+    for (const auto& [made, attempted] : kMadeAttempted) {
+        if (counts[made] > counts[attempted]) {
+            problems.add({row.line, std::string(nameOf(kCounts[made].column)) + " " +
+                                        std::to_string(counts[made]) + " is more than " +
+                                        std::string(nameOf(kCounts[attempted].column)) + " " +
+                                        std::to_string(counts[attempted])});
+            sound = false;
+        }
+    }
+    if (!sound) return std::nullopt;
+    return counts;
+}
+
+// The record of a new player from one row, or nothing after listing its problems.
+std::optional<RecordBuffer> newPlayerRecord(const Header& header, const CsvRow& row,
+                                            Problems& problems) {
+    RecordBuffer buffer{};
+    PlayerRecord record(buffer);
+    bool sound = true;
+    for (const TextColumn& text : kTexts) {
+        std::string stored;
+        const int at = header.of(text.column);
+        if (at >= 0) {
+            const std::string& value = row.fields[static_cast<std::size_t>(at)];
+            const std::optional<std::string> bytes = cp437::fromUtf8(value);
+            const std::string name(nameOf(text.column));
+            if (!bytes) {
+                problems.add({row.line, name + " " + shown(value) +
+                                            " holds a character without a code page "
+                                            "437 form"});
+                sound = false;
+                continue;
+            }
+            if (const std::optional<std::string> picture = controlPicture(*bytes)) {
+                problems.add({row.line, name + " " + shown(value) + " holds \"" + *picture +
+                                            "\", which would be stored as a control code"});
+                sound = false;
+                continue;
+            }
+            if (bytes->size() > text.width) {
+                problems.add({row.line, name + " " + shown(value) + " is longer than " +
+                                            std::to_string(text.width) + " characters"});
+                sound = false;
+                continue;
+            }
+            stored = *bytes;
+        }
+        if (text.field == TextField::LastName && withoutTrailingBlanks(stored).empty()) {
+            problems.add({row.line, "last_name is empty"});
+            sound = false;
+            continue;
+        }
+        stored.resize(text.width, ' ');
+        record.setText(text.field, stored);
+    }
+    const std::optional<Counts> counts = rowCounts(header, row, 0, problems);
+    if (!sound || !counts) return std::nullopt;
+    for (std::size_t i = 0; i < kCounts.size(); ++i) {
+        record.setNumber(kCounts[i].field, static_cast<std::int16_t>((*counts)[i]));
+    }
+    return buffer;
+}
+
+// A row of another width than the header (fields: all the row's fields) is listed and left out.
+bool fieldsMatch(const Header& header, const CsvRow& row, std::size_t fields, Problems& problems) {
+    if (fields == header.fields) return true;
+    problems.add({row.line, std::to_string(fields) + " fields where the header has " +
+                                std::to_string(header.fields)});
+    return false;
+}
+
+std::size_t recordOffset(std::int32_t recordNumber) {
+    return static_cast<std::size_t>(recordNumber - 1) * kRecordSize;
+}
+
+// The record at recordNumber of content (which holds it whole).
+RecordBuffer recordAt(std::string_view content, std::int32_t recordNumber) {
+    RecordBuffer buffer;
+    const std::string_view bytes = content.substr(recordOffset(recordNumber), kRecordSize);
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
+    return buffer;
+}
+
+// Writes a record into content at recordNumber, lengthening content when needed.
+void putRecord(std::string& content, std::int32_t recordNumber, const RecordBuffer& buffer) {
+    const std::size_t offset = recordOffset(recordNumber);
+    if (content.size() < offset + kRecordSize) content.resize(offset + kRecordSize, '\0');
+    std::copy(buffer.begin(), buffer.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// A player's counts as the rows of import games make them.
+struct Totals {
+    Counts counts;
+    std::array<bool, kCounts.size()> passed{};
+};
+
+// A new file's control record.
+std::string newFileContent() {
+    const RecordBuffer control = newControlRecord();
+    return std::string(control.begin(), control.end());
+}
+
+// The control record of content, when it holds a whole one.
+std::optional<RecordBuffer> controlRecordOf(std::string_view content) {
+    if (content.size() < kRecordSize) return std::nullopt;
+    return recordAt(content, 1);
+}
+
+}  // namespace
+
+struct RowImport::State {
+    ImportKind kind;
+    ImportResult result;
+    Problems problems;
+    std::int16_t next = 0;  // NextRecord of the data file
+    Header header{};
+    bool headerRead = false;
+    bool headerSound = false;
+    CsvRow row;                 // the row being read, with its fields up to the header's width
+    std::size_t rowFields = 0;  // all its fields
+    std::int32_t id = 0;        // import players: the record of the next row's player
+    bool full = false;          // import players: a row found no free record
+    std::map<std::int32_t, Totals> players;  // import games: the players of the rows so far
+
+    State(ImportKind importKind, std::string_view content) : kind(importKind) {
+        header.index.fill(-1);
+        if (content.empty()) {
+            result.content = newFileContent();
+        } else {
+            // The check's own tests of the structure: an import writes only into a file
+            // that they pass, as the screens' GETMAX counts on.
+            const std::optional<RecordBuffer> control = controlRecordOf(content);
+            if (!structureFindings(static_cast<std::int64_t>(content.size()),
+                                   control ? &*control : nullptr)
+                     .empty()) {
+                result.unsoundFile = true;
+                return;
+            }
+            result.content = std::string(content);
+        }
+        next = recordNumber(recordAt(result.content, 1), kNextRecordField);
+        id = next;
+    }
+
+    bool stopped() const { return result.unsoundFile || full; }
+
+    void endHeader() {
+        headerRead = true;
+        const ExportColumn required =
+            kind == ImportKind::Players ? ExportColumn::LastName : ExportColumn::Id;
+        if (!header.has(required)) {
+            problems.add({row.line, "no " + std::string(nameOf(required)) + " column"});
+        }
+        headerSound = problems.count() == 0;
+    }
+
+    void importPlayer() {
+        const std::optional<RecordBuffer> record = newPlayerRecord(header, row, problems);
+        // The last record number is the last that NextRecord can count up to.
+        if (id >= kLastPossibleRecord) {
+            problems.add({row.line, "no free record for this player (the file has " +
+                                        std::to_string(kLastPossibleRecord - next) +
+                                        " free records)"});
+            full = true;
+            return;
+        }
+        if (record) {
+            putRecord(result.content, id, *record);
+            result.added.push_back(
+                {static_cast<std::int16_t>(id),
+                 std::string(withoutTrailingBlanks(recordText(*record, TextField::LastName))),
+                 std::string(withoutTrailingBlanks(recordText(*record, TextField::FirstName)))});
+        }
+        ++id;
+    }
+
+    void importGame() {
+        const auto wholeRecords = static_cast<std::int32_t>(result.content.size() / kRecordSize);
+        const auto idColumn = static_cast<std::size_t>(header.of(ExportColumn::Id));
+        const std::string& idText = row.fields[idColumn];
+        const std::optional<std::int32_t> player = countValue(idText);
+        const bool isPlayer = player && !idText.empty() && *player >= kFirstPlayerRecord &&
+                              *player < next && *player <= wholeRecords;
+        if (!isPlayer) problems.add({row.line, "id " + shown(idText) + " is not a player"});
+        const std::optional<Counts> counts = rowCounts(header, row, 1, problems);
+        if (!isPlayer || !counts) return;
+
+        auto [entry, added] = players.try_emplace(*player);
+        Totals& totals = entry->second;
+        if (added) {
+            const RecordBuffer record = recordAt(result.content, *player);
+            for (std::size_t i = 0; i < kCounts.size(); ++i) {
+                totals.counts[i] = recordNumber(record, kCounts[i].field);
+            }
+        }
+        for (std::size_t i = 0; i < kCounts.size(); ++i) {
+            totals.counts[i] += (*counts)[i];
+            if (totals.counts[i] > kLargestCount && !totals.passed[i]) {
+                totals.passed[i] = true;
+                problems.add({row.line, std::string(nameOf(kCounts[i].column)) + " of player " +
+                                            std::to_string(*player) + " would pass 32767"});
+            }
+        }
+    }
+
+    void field(int line, std::string_view text) {
+        if (stopped()) return;
+        row.line = line;
+        ++rowFields;
+        if (!headerRead) {
+            readHeaderField(header, line, text, problems);
+        } else if (headerSound && row.fields.size() < header.fields) {
+            row.fields.emplace_back(text);
+        }
+    }
+
+    void rowEnd() {
+        if (stopped()) return;
+        if (!headerRead) {
+            endHeader();
+        } else if (headerSound && fieldsMatch(header, row, rowFields, problems)) {
+            if (kind == ImportKind::Players) {
+                importPlayer();
+            } else {
+                importGame();
+            }
+        }
+        row.fields.clear();
+        rowFields = 0;
+    }
+
+    ImportResult finish() {
+        if (result.unsoundFile) return std::move(result);
+        if (!headerRead) problems.add({1, "no header line"});
+        if (problems.count() == 0) {
+            if (kind == ImportKind::Players) {
+                RecordBuffer control = recordAt(result.content, 1);
+                PlayerRecord(control).setNumber(kNextRecordField, static_cast<std::int16_t>(id));
+                putRecord(result.content, 1, control);
+            } else {
+                for (const auto& [player, totals] : players) {
+                    RecordBuffer record = recordAt(result.content, player);
+                    for (std::size_t i = 0; i < kCounts.size(); ++i) {
+                        PlayerRecord(record).setNumber(kCounts[i].field,
+                                                       static_cast<std::int16_t>(totals.counts[i]));
+                    }
+                    putRecord(result.content, player, record);
+                }
+            }
+        } else {
+            result.content.clear();
+            result.added.clear();
+        }
+        result.problemCount = problems.count();
+        result.problems = std::move(problems.listed());
+        return std::move(result);
+    }
+};
+
+RowImport::RowImport(ImportKind kind, std::string_view content)
+    : state_(std::make_unique<State>(kind, content)) {}
+
+RowImport::~RowImport() = default;
+
+bool RowImport::unsoundFile() const {
+    return state_->result.unsoundFile;
+}
+
+void RowImport::field(int line, std::string_view text) {
+    state_->field(line, text);
+}
+
+void RowImport::rowEnd() {
+    state_->rowEnd();
+}
+
+bool RowImport::stopped() const {
+    return state_->stopped();
+}
+
+ImportResult RowImport::finish() {
+    return state_->finish();
+}
+
+ImportResult importRows(ImportKind kind, const std::vector<CsvRow>& rows,
+                        std::string_view content) {
+    RowImport import(kind, content);
+    for (const CsvRow& row : rows) {
+        if (import.stopped()) break;
+        for (const std::string& text : row.fields) import.field(row.line, text);
+        import.rowEnd();
+    }
+    return import.finish();
+}
+
+}  // namespace bsk

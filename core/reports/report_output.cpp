@@ -1,0 +1,165 @@
+#include "core/reports/report_output.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "base/clock.h"
+#include "base/text_format.h"
+#include "core/data/team_selection.h"
+#include "core/reports/report_destination.h"
+#include "core/reports/report_walk.h"
+
+namespace bsk {
+
+namespace {
+
+constexpr std::int16_t kHeaderLines = 6;
+constexpr std::int16_t kPageLimit = 55;
+
+constexpr std::string_view kTitle = "               C O U R T T A L L Y : Basketball            ";
+constexpr std::string_view kPageText = "Page ";
+constexpr std::string_view kCreditIndent = "          ";
+constexpr std::string_view kCredit = "Season statistics for basketball players ";
+static_assert(kTitle.size() == 59);
+static_assert(kCredit.size() == 41);
+
+}  // namespace
+
+// ReportFile -------------------------------------------------------------------------------
+
+void ReportFile::open(std::string_view destination, const DataFile& dataFile) {
+    discard();
+    sink_ = openReportDestination(destination, dataFile);
+    opened();
+}
+
+void ReportFile::open(std::unique_ptr<ReportSink> sink) {
+    discard();
+    sink_ = std::move(sink);
+    opened();
+}
+
+void ReportFile::opened() {
+    pending_.resize(kChunkSize);
+    marksControls_ = sink_->convertsToUtf8();
+}
+
+void ReportFile::appendLong(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const std::size_t piece = std::min(size, pending_.size() - used_);
+        std::copy_n(bytes, piece, pending_.data() + used_);
+        used_ += piece;
+        bytes += piece;
+        size -= piece;
+        if (used_ == pending_.size()) flush();
+    }
+}
+
+void ReportFile::appendBlanks(std::size_t count) {
+    while (count > 0) {
+        const std::size_t piece = std::min(count, pending_.size() - used_);
+        std::fill_n(pending_.begin() + static_cast<std::ptrdiff_t>(used_), piece, ' ');
+        used_ += piece;
+        count -= piece;
+        if (used_ == pending_.size()) flush();
+    }
+}
+
+void ReportFile::writeReal(float value, int decimals, int width, std::string_view tooLong) {
+    if (!sink_) return;
+    if (width > static_cast<int>(kPiecesRoom) || tooLong.size() > kPiecesRoom) {
+        const std::string text = realText(value, decimals, width);
+        write(text.size() > static_cast<std::size_t>(width) ? tooLong : std::string_view(text));
+        return;
+    }
+    PieceCursor cursor = piecesStart();
+    cursor.putReal(value, decimals, width, tooLong);
+    piecesEnd(cursor);
+}
+
+void ReportFile::formFeed() {
+    if (!sink_) return;
+    PieceCursor cursor = piecesStart();
+    if (marksControls_) markOwnControls(cursor, 1);
+    cursor.put('\x0C');
+    piecesEnd(cursor);
+    lineOpen_ = false;
+}
+
+void ReportFile::flush() {
+    if (!sink_ || used_ == 0) return;
+    const std::string_view bytes(pending_.data(), used_);
+    used_ = 0;
+    if (marksControls_) {
+        sink_->writeReport(bytes, ownControls_);
+        ownControls_.clear();
+    } else {
+        sink_->write(bytes);
+    }
+}
+
+void ReportFile::close() {
+    if (!sink_) return;
+    try {
+        flush();
+        sink_->close();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    sink_.reset();
+    lineOpen_ = false;
+}
+
+void ReportFile::discard() noexcept {
+    used_ = 0;
+    sink_.reset();  // the sink releases what it holds without reporting
+    lineOpen_ = false;
+    marksControls_ = false;
+    ownControls_.clear();
+}
+
+// ReportPages -----------------------------------------------------------------------------
+
+void ReportPages::begin(std::string_view headerDate) {
+    PageNumber = 0;
+    HeaderDate = headerDate;
+    PAGEHEADER();
+}
+
+void ReportPages::PAGEHEADER() {
+    if (PageNumber > 0) {
+        if (ReportFile_.lineOpen()) ReportFile_.endLine();
+        ReportFile_.formFeed();
+    }
+    LineCount = kHeaderLines;
+    ++PageNumber;
+    ReportFile_.write(HeaderDate.view());
+    ReportFile_.write(kTitle);
+    ReportFile_.write(kPageText);
+    ReportFile_.writeNumber(PageNumber, 2);
+    ReportFile_.endLine();
+    ReportFile_.write(kCreditIndent);
+    ReportFile_.write(kCredit);
+    ReportFile_.endLine();
+    ReportFile_.endLine();
+    ReportFile_.write(TitleLine.view());
+    ReportFile_.endLine();
+    ReportFile_.write(GapLine.view());
+    ReportFile_.endLine();
+    ReportFile_.write(ColumnLine.view());
+    ReportFile_.endLine();
+}
+
+void ReportPages::countLines(int lines) {
+    LineCount = static_cast<std::int16_t>(LineCount + lines);
+    if (LineCount > kPageLimit) PAGEHEADER();
+}
+
+void ReportPages::finish() {
+    if (ReportFile_.lineOpen()) ReportFile_.endLine();
+    ReportFile_.formFeed();
+    ReportFile_.close();
+}
+
+}  // namespace bsk

@@ -1,0 +1,73 @@
+#include "fullscreen/maintenance/add_screen.h"
+
+#include <string>
+
+#include "base/text_format.h"
+#include "fullscreen/screen/keys.h"
+#include "fullscreen/service/bsktcons.h"
+
+namespace bsk {
+
+namespace {
+
+const std::string kAddPrompt = std::string(kEnterKeySymbol) + "=Add,F1=Add another,ESC=Return";
+constexpr std::string_view kAddComplete = "ADD complete.";
+constexpr std::string_view kFileFull = "File full.  No more players can be added.";
+
+}  // namespace
+
+AddScreen::AddScreen(Screen& screen, Bsktcomm& comm, PlayerScreen& form)
+    : screen_(screen), comm_(comm), form_(form) {}
+
+void AddScreen::startPlayer() {
+    form_.RESETPLAYERSCREEN();
+    pending_ = true;
+    form_.table().setText(player_entry::Id, wholeNumberText(comm_.GETMAX(), 5));
+}
+
+bool AddScreen::writeNewPlayer() {
+    const std::int16_t record = comm_.GETMAX();
+    // The last record number is the last NextRecord can count up to; a record written there
+    // would leave no NextRecord to advance to.
+    if (record >= kLastPossibleRecord) return false;
+    form_.READPLAYERSCREEN();
+    comm_.beginWriteSequence("BSKTADD");
+    comm_.writeRecord(record, "BSKTADD");
+    comm_.BUMPMAX();
+    return true;
+}
+
+void AddScreen::run() {
+    Screen& screen = screen_;
+    screen.CLEARSCREEN();
+    startPlayer();
+    std::int16_t key = 0;
+    do {
+        form_.DRAWPLAYERSCREEN("ADD Screen", kAddPrompt, 3, 11);
+        key = screen.READKEY();
+        switch (key) {
+            case keycode::Enter:
+                // A player typed on the blank form after a write is the next player, as if
+                // F1 had been pressed first; only a form left blank writes nothing.
+                if (!pending_ && !form_.inputAreasBlank()) startPlayer();
+                if (pending_ && !writeNewPlayer()) {
+                    form_.refuse(kFileFull);
+                    break;
+                }
+                pending_ = false;
+                form_.table().setText(player_entry::Message, kAddComplete);
+                break;
+            case keycode::F1:
+                startPlayer();
+                break;
+            case keycode::Esc:
+                break;
+            default:
+                form_.refuse(kInvalidKeyMessage);
+                break;
+        }
+    } while (key != keycode::Esc);
+    screen.CLEARSCREEN();
+}
+
+}  // namespace bsk

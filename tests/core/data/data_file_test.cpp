@@ -1,0 +1,530 @@
+#include "core/data/data_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "support/data_file_builder.h"
+#include "support/temp_dir.h"
+#include "support/test_env.h"
+
+namespace bsk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PlayerData;
+
+class DataFileTest : public ::testing::Test {
+  protected:
+    fs::path dataPath() const { return dir / kDataFileName; }
+    // A data file with the control record and the named players.
+    void writePlayers(std::initializer_list<const char*> lastNames) {
+        std::vector<PlayerData> players;
+        for (const char* name : lastNames) players.push_back(PlayerData{.lastName = name});
+        test::writeDataFile(dataPath(), players);
+    }
+    std::string lastName(const DataFile& file) const {
+        return std::string(recordText(file.buffer(), TextField::LastName));
+    }
+
+    test::TempDir dir;
+};
+
+// What a checked step throws, or nullopt when it succeeds.
+template <typename Step>
+std::optional<DataFileError> failureOf(Step step) {
+    try {
+        step();
+    } catch (const DataFileError& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+TEST_F(DataFileTest, CheckedStepsDoTheWholeStepAndThrowTheStatusWithTheStepName) {
+    writePlayers({"ALPHA", "BRAVO"});
+    DataFile file(dir.path());
+    file.open();
+    file.setStatus(file_status::NoRoom);  // a status left from before is cleared by each step
+    EXPECT_TRUE(file.readRecord(3, "READ"));
+    EXPECT_EQ(lastName(file), "BRAVO");
+    EXPECT_FALSE(file.readRecord(4, "READ"));  // the end of the file
+    EXPECT_EQ(file.status(), file_status::Ok);
+    EXPECT_EQ(file.readNextRecord("NEXT"), 4);
+    file.advanceNextRecord("BUMP");
+    EXPECT_EQ(file.readNextRecord("NEXT"), 5);
+
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHARLIE");
+    file.writeRecord(4, "WRITE");
+    file.readStoredRecord(4, "STORED");
+    EXPECT_EQ(lastName(file), "CHARLIE");
+
+    const std::optional<DataFileError> pastTheEnd =
+        failureOf([&] { file.readStoredRecord(5, "BSKTMAPR"); });
+    ASSERT_TRUE(pastTheEnd);
+    EXPECT_EQ(pastTheEnd->status, file_status::IllegalBlock);
+    EXPECT_EQ(pastTheEnd->step, "BSKTMAPR");
+    EXPECT_EQ(file.status(), file_status::IllegalBlock);
+
+    file.close();
+    struct Case {
+        const char* step;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"R", [&] { file.readRecord(2, "R"); }},     {"S", [&] { file.readStoredRecord(2, "S"); }},
+        {"W", [&] { file.writeRecord(2, "W"); }},    {"N", [&] { file.readNextRecord("N"); }},
+        {"A", [&] { file.advanceNextRecord("A"); }},
+    };
+    for (const Case& c : cases) {
+        const std::optional<DataFileError> failure = failureOf(c.run);
+        ASSERT_TRUE(failure) << c.step;
+        EXPECT_EQ(failure->status, file_status::NotOpen) << c.step;
+        EXPECT_EQ(failure->step, c.step);
+    }
+}
+
+TEST_F(DataFileTest, ADamagedControlRecordFailsTheNextRecordSteps) {
+    for (const std::int16_t next : {std::int16_t{1}, std::int16_t{0}, std::int16_t{-5}}) {
+        test::writeRecords(dataPath(), {test::controlRecord(next)});
+        DataFile file(dir.path());
+        file.open();
+        const auto before = test::fileBytes(dataPath());
+        for (auto step : {+[](DataFile& f) { f.readNextRecord("GETMAX"); },
+                          +[](DataFile& f) { f.advanceNextRecord("BUMPMAX"); }}) {
+            const std::optional<DataFileError> failure = failureOf([&] { step(file); });
+            ASSERT_TRUE(failure) << next;
+            EXPECT_EQ(failure->status, file_status::IllegalBlock) << next;
+        }
+        EXPECT_EQ(test::fileBytes(dataPath()), before) << next;
+    }
+}
+
+TEST_F(DataFileTest, MissingFileGivesNotFoundThenNotOpen) {
+    DataFile file(dir.path());
+    file.open();
+    EXPECT_EQ(file.status(), file_status::NotFound);
+    EXPECT_FALSE(file.isOpen());
+    file.setStatus(0);
+    file.seek(1);
+    EXPECT_EQ(file.status(), file_status::NotOpen);
+}
+
+TEST_F(DataFileTest, OperationsOnAHandleNeverOpenedGiveNotOpen) {
+    DataFile file(dir.path());
+    for (auto operation : {&DataFile::read, &DataFile::write}) {
+        file.setStatus(0);
+        (file.*operation)();
+        EXPECT_EQ(file.status(), file_status::NotOpen);
+    }
+}
+
+TEST_F(DataFileTest, ANonzeroStatusMakesLaterOperationsDoNothing) {
+    writePlayers({"ALPHA", "BRAVO"});
+    const auto before = test::fileBytes(dataPath());
+    DataFile file(dir.path());
+    file.open();
+    ASSERT_EQ(file.status(), 0);
+
+    file.seek(0);
+    EXPECT_EQ(file.status(), file_status::IllegalBlock);
+    file.seek(2);  // ignored: the position stays 1
+    file.read();
+    file.write();
+    EXPECT_EQ(file.status(), file_status::IllegalBlock);
+    EXPECT_EQ(lastName(file), "");
+    EXPECT_EQ(test::fileBytes(dataPath()), before);
+
+    file.setStatus(0);
+    file.seek(-5);
+    EXPECT_EQ(file.status(), file_status::IllegalBlock);
+    file.setStatus(0);
+    file.read();  // still at record 1
+    EXPECT_EQ(lastName(file), "CONTROL RECORD");
+}
+
+TEST_F(DataFileTest, EndOfFileOnlyAfterAReadPastTheLastRecord) {
+    writePlayers({"ALPHA", "BRAVO"});
+    DataFile file(dir.path());
+    file.open();
+    file.seek(3);
+    file.read();
+    EXPECT_EQ(lastName(file), "BRAVO");
+    EXPECT_FALSE(file.endOfFile());
+
+    const RecordBuffer lastRecord = file.buffer();
+    file.read();
+    EXPECT_TRUE(file.endOfFile());
+    EXPECT_EQ(file.status(), 0);
+    EXPECT_EQ(file.buffer(), lastRecord);
+
+    file.seek(2);
+    EXPECT_FALSE(file.endOfFile());
+    file.read();
+    EXPECT_EQ(lastName(file), "ALPHA");
+
+    file.seek(30000);
+    file.read();
+    EXPECT_TRUE(file.endOfFile());
+    EXPECT_EQ(lastName(file), "ALPHA");
+}
+
+TEST_F(DataFileTest, NameIsFoundInAnyCaseAndTheExactNameWins) {
+    writePlayers({"LOWER"});
+    fs::rename(dataPath(), dir / "bsktball.dat");
+    {
+        DataFile file(dir.path());
+        file.open();
+        ASSERT_EQ(file.status(), 0);
+        EXPECT_EQ(file.path().filename(), "bsktball.dat");
+        file.seek(2);
+        file.read();
+        EXPECT_EQ(lastName(file), "LOWER");
+    }
+    writePlayers({"EXACT"});
+    DataFile file(dir.path());
+    file.open();
+    file.seek(2);
+    file.read();
+    EXPECT_EQ(lastName(file), "EXACT");
+}
+
+TEST_F(DataFileTest, ASecondHandleIsLockedOutUntilTheFirstCloses) {
+    writePlayers({});
+    DataFile first(dir.path());
+    first.open();
+    ASSERT_EQ(first.status(), 0);
+
+    DataFile second(dir.path());
+    second.open();
+    EXPECT_EQ(second.status(), file_status::AlreadyOpen);
+    EXPECT_FALSE(second.isOpen());
+    second.setStatus(0);
+    second.seek(1);
+    EXPECT_EQ(second.status(), file_status::AlreadyOpen);
+
+    first.reset();  // keeps the lock
+    second.open();
+    EXPECT_EQ(second.status(), file_status::AlreadyOpen);
+
+    first.close();
+    second.open();
+    EXPECT_EQ(second.status(), 0);
+    EXPECT_TRUE(second.isOpen());
+}
+
+TEST_F(DataFileTest, ReadersShareTheFileAndExcludeAWriter) {
+    writePlayers({"SMITH"});
+    DataFile reader(dir.path());
+    DataFile otherReader(dir.path());
+    DataFile writer(dir.path());
+    reader.open(DataFile::Access::ReadShared);
+    otherReader.open(DataFile::Access::ReadShared);
+    EXPECT_EQ(reader.status(), 0);
+    EXPECT_EQ(otherReader.status(), 0);
+    EXPECT_EQ(reader.byteSize(), 2 * kRecordSize);
+    writer.open();
+    EXPECT_EQ(writer.status(), file_status::AlreadyOpen);
+
+    otherReader.seek(2);
+    otherReader.read();
+    EXPECT_EQ(lastName(otherReader), "SMITH");
+    otherReader.write();  // opened for reading only
+    EXPECT_NE(otherReader.status(), 0);
+
+    reader.close();
+    otherReader.close();
+    writer.open();
+    ASSERT_EQ(writer.status(), 0);
+    reader.open(DataFile::Access::ReadShared);
+    EXPECT_EQ(reader.status(), file_status::AlreadyOpen);
+}
+
+TEST_F(DataFileTest, ADirectoryOfThatNameIsNotOpen) {
+    fs::create_directory(dataPath());
+    DataFile file(dir.path());
+    file.open();
+    EXPECT_EQ(file.status(), file_status::NotOpen);
+    file.setStatus(0);
+    file.seek(1);
+    EXPECT_EQ(file.status(), file_status::NotOpen);
+}
+
+TEST_F(DataFileTest, ReadOnlyFileAndDirectoryAreWriteProtected) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    writePlayers({});
+    fs::permissions(dataPath(), fs::perms::owner_read);
+    DataFile file(dir.path());
+    file.open();
+    EXPECT_EQ(file.status(), file_status::WriteProtected);
+
+    fs::remove(dataPath());
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    file.create();
+    EXPECT_EQ(file.status(), file_status::WriteProtected);
+    file.setStatus(0);
+    file.seek(1);
+    EXPECT_EQ(file.status(), file_status::WriteProtected);
+}
+
+TEST_F(DataFileTest, CreateMakesAWholeLockedFileOfTheBuffer) {
+    DataFile file(dir.path());
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "FIRST");
+    const RecordBuffer written = file.buffer();
+    file.create();
+    ASSERT_EQ(file.status(), 0);
+    EXPECT_EQ(test::fileBytes(dataPath()),
+              std::vector<std::uint8_t>(written.begin(), written.end()));
+    EXPECT_EQ(fs::status(dataPath()).permissions() & fs::perms::owner_write,
+              fs::perms::owner_write);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    DataFile other(dir.path());
+    other.open();
+    EXPECT_EQ(other.status(), file_status::AlreadyOpen);
+    // The next write goes to record 1 again: the position is at the start.
+    file.read();
+    EXPECT_EQ(lastName(file), "FIRST");
+}
+
+TEST_F(DataFileTest, CreateBesideAFileOfTheNameChangesNothing) {
+    writePlayers({"ALPHA"});
+    const auto before = test::fileBytes(dataPath());
+    DataFile file(dir.path());
+    file.create();
+    EXPECT_EQ(file.status(), 11);  // Duplicate Directory Entry
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(test::fileBytes(dataPath()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Before a write sequence the open file must still be the one found by name.
+TEST_F(DataFileTest, AWriteSequenceOnAReplacedOrDeletedFileFailsBeforeWriting) {
+    const struct {
+        const char* name;
+        void (*change)(const fs::path& data);
+    } cases[] = {
+        {"replaced",
+         [](const fs::path& data) {
+             fs::copy_file(data, data.string() + ".copy");
+             fs::rename(data.string() + ".copy", data);
+         }},
+        {"renamed", [](const fs::path& data) { fs::rename(data, data.string() + ".old"); }},
+        {"deleted", [](const fs::path& data) { fs::remove(data); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        writePlayers({"ALPHA"});
+        DataFile file(dir.path());
+        file.open();
+        file.beginWriteSequence("STEP");  // unchanged so far
+        EXPECT_EQ(file.status(), 0);
+        c.change(dataPath());
+        try {
+            file.beginWriteSequence("STEP");
+            ADD_FAILURE() << "no failure";
+        } catch (const DataFileError& failure) {
+            EXPECT_EQ(failure.status, file_status::FileLost);
+            EXPECT_EQ(failure.step, "STEP");
+        }
+        file.close();
+        for (const fs::path& path : {dataPath(), fs::path(dataPath().string() + ".old")}) {
+            if (fs::exists(path)) {
+                EXPECT_EQ(fs::file_size(path), 2u * kRecordSize) << path;
+            }
+        }
+    }
+}
+
+TEST_F(DataFileTest, TakeBackSequenceCutsOffWhatTheSequenceAdded) {
+    writePlayers({"ALPHA"});
+    DataFile file(dir.path());
+    file.open();
+    file.beginWriteSequence("BSKTADD");
+    file.seek(3);
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "ORPHAN");
+    file.write();
+    ASSERT_EQ(fs::file_size(dataPath()), 3u * kRecordSize);
+    file.setStatus(file_status::IllegalRequest);  // a later step failed
+    file.takeBackSequence();
+    EXPECT_EQ(file.status(), file_status::IllegalRequest);
+    EXPECT_EQ(fs::file_size(dataPath()), 2u * kRecordSize);
+
+    // An update within the file leaves the length as it is.
+    file.setStatus(0);
+    file.beginWriteSequence("BSKTUPD1");
+    file.seek(2);
+    file.write();
+    file.takeBackSequence();
+    EXPECT_EQ(fs::file_size(dataPath()), 2u * kRecordSize);
+}
+
+TEST_F(DataFileTest, WriteStoresTheBufferAtThePositionAndMovesOn) {
+    writePlayers({"ALPHA"});
+    DataFile file(dir.path());
+    file.open();
+    file.seek(3);
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHARLIE");
+    file.write();
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "DELTA");
+    file.write();
+    ASSERT_EQ(file.status(), 0);
+    const auto records = test::readRecords(dataPath());
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(recordText(records[2], TextField::LastName), "CHARLIE");
+    EXPECT_EQ(recordText(records[3], TextField::LastName), "DELTA");
+}
+
+TEST_F(DataFileTest, APartialLastRecordReadsAsEndOfFileAndIsOverwritten) {
+    writePlayers({"ALPHA"});
+    auto bytes = test::fileBytes(dataPath());
+    bytes.insert(bytes.end(), 100, 0x41);
+    test::writeFileBytes(dataPath(), bytes);
+
+    DataFile file(dir.path());
+    file.open();
+    file.seek(2);
+    file.read();
+    file.read();
+    EXPECT_TRUE(file.endOfFile());
+    EXPECT_EQ(file.status(), 0);
+    EXPECT_EQ(lastName(file), "ALPHA");
+
+    file.seek(3);
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "BRAVO");
+    file.write();
+    EXPECT_EQ(file.status(), 0);
+    EXPECT_EQ(fs::file_size(dataPath()), 3u * kRecordSize);
+    EXPECT_EQ(recordText(test::readRecords(dataPath())[2], TextField::LastName), "BRAVO");
+}
+
+TEST_F(DataFileTest, AWriteCutShortLeavesNoRoomAndAPartialRecord) {
+    writePlayers({"ALPHA"});
+    DataFile file(dir.path());
+    file.open();
+
+    // A file size limit half-way into record 3 stops the write part-way, as a full disk does.
+    const std::uintmax_t limit = 2 * kRecordSize + 100;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    file.seek(3);
+    file.write();
+    const std::int16_t status = file.status();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(status, file_status::NoRoom);
+    EXPECT_EQ(fs::file_size(dataPath()), limit);
+    file.setStatus(0);
+    file.seek(3);
+    file.read();
+    EXPECT_TRUE(file.endOfFile());
+    EXPECT_EQ(file.status(), 0);
+}
+
+TEST_F(DataFileTest, SequentialReadingGivesTheSameRecordsAsSingleReads) {
+    // More than one block of records, then a partial record.
+    std::vector<RecordBuffer> records{test::controlRecord(2500)};
+    for (int i = 2; i < 2500; ++i) {
+        records.push_back(test::playerRecord(PlayerData{.lastName = "P" + std::to_string(i),
+                                                        .games = static_cast<std::int16_t>(i)}));
+    }
+    test::writeRecords(dataPath(), records);
+    auto bytes = test::fileBytes(dataPath());
+    bytes.insert(bytes.end(), 50, 0x7F);
+    test::writeFileBytes(dataPath(), bytes);
+
+    DataFile file(dir.path());
+    file.open();
+    file.setSequentialReading(true);
+    file.seek(2);
+    std::size_t index = 1;
+    for (;; ++index) {
+        file.read();
+        if (file.endOfFile()) break;
+        ASSERT_LT(index, records.size());
+        ASSERT_EQ(file.buffer(), records[index]) << "record " << index + 1;
+    }
+    EXPECT_EQ(index, records.size());
+    EXPECT_EQ(file.status(), 0);
+    EXPECT_EQ(file.buffer(), records.back());
+
+    // Jumping back and a write in between are seen by the reads that follow.
+    file.seek(1200);
+    file.read();
+    EXPECT_EQ(file.buffer(), records[1199]);
+    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHANGED");
+    file.seek(1201);
+    file.write();
+    file.seek(1200);
+    file.read();
+    EXPECT_EQ(file.buffer(), records[1199]);
+    file.read();
+    EXPECT_EQ(recordText(file.buffer(), TextField::LastName), "CHANGED");
+}
+
+TEST_F(DataFileTest, ResetGoesBackToTheFirstRecord) {
+    writePlayers({"ALPHA"});
+    DataFile file(dir.path());
+    file.open();
+    file.seek(3);
+    file.read();
+    ASSERT_TRUE(file.endOfFile());
+    file.setStatus(file_status::NoRoom);
+    file.reset();
+    EXPECT_FALSE(file.endOfFile());
+    EXPECT_EQ(file.status(), 0);
+    file.read();
+    EXPECT_EQ(lastName(file), "CONTROL RECORD");
+}
+
+TEST_F(DataFileTest, SameFileByAnyName) {
+    writePlayers({});
+    fs::create_hard_link(dataPath(), dir / "hard.lnk");
+    fs::create_symlink(dataPath(), dir / "soft.lnk");
+    test::writeDataFile(dir / "OTHER.DAT", {});
+    DataFile file(dir.path());
+    EXPECT_FALSE(file.isSameFile(dataPath()));  // not open yet
+    file.open();
+    struct Case {
+        fs::path path;
+        bool same;
+    };
+    const Case cases[] = {
+        {dataPath(), true},         {dir / "hard.lnk", true}, {dir / "soft.lnk", true},
+        {dir / "OTHER.DAT", false}, {dir / "missing", false}, {dir.path(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(file.isSameFile(c.path), c.same) << c.path;
+    file.close();
+    EXPECT_FALSE(file.isSameFile(dataPath()));
+}
+
+TEST(StatusForErrno, MapsOperatingSystemErrors) {
+    struct Case {
+        int error;
+        std::int16_t status;
+    };
+    const Case cases[] = {
+        {ENOENT, 10}, {EBADF, 13}, {EISDIR, 13},      {ENOSPC, 8}, {EDQUOT, 8},       {EACCES, 16},
+        {EPERM, 16},  {EROFS, 16}, {ENAMETOOLONG, 7}, {EINVAL, 7}, {EWOULDBLOCK, 12}, {EIO, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(statusForErrno(c.error), c.status) << c.error;
+    for (int error = 0; error < 200; ++error) {
+        const std::int16_t status = statusForErrno(error);
+        EXPECT_TRUE(status >= 1 && status <= 18) << error;
+    }
+}
+
+}  // namespace
+}  // namespace bsk

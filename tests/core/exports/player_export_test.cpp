@@ -1,0 +1,120 @@
+#include "core/exports/player_export.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/data_file_builder.h"
+#include "support/temp_dir.h"
+
+namespace bsk {
+namespace {
+
+using test::padded;
+
+class PlayerExportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::PlayerData first = test::storedPlayer("DOE, \"JD\"", "John", "Hawks", "Line\rbreak");
+        first.games = 2;
+        first.ftAttempts = 4;
+        first.ftMade = 3;
+        test::PlayerData second{padded("ROE", 20), "", padded("Eagles", 20), ""};
+        test::writeDataFile(dir_ / kDataFileName, {first, second});
+        file_.open(DataFile::Access::ReadShared);
+        ASSERT_EQ(file_.status(), file_status::Ok);
+    }
+
+    std::string exported(ExportFormat format, std::string_view team = "ALL") {
+        std::string out;
+        writeExport(file_, team, format, [&out](std::string_view bytes) { out += bytes; });
+        return out;
+    }
+
+    test::TempDir dir_;
+    DataFile file_{dir_.path()};
+};
+
+TEST_F(PlayerExportTest, CsvHeaderRowsAndQuoting) {
+    const std::string csv = exported(ExportFormat::Csv);
+    const std::string header =
+        "id,last_name,first_name,team,games,ftm,fta,ft_pct,fg2m,fg2a,fg2_pct,fg3m,fg3a,fg3_pct,"
+        "fgm,fga,fg_pct,efg_pct,ts_pct,oreb,dreb,reb,ast,stl,blk,pf,tov,ast_tov,pts,ppg,rpg,apg,"
+        "comments\r\n";
+    EXPECT_EQ(csv, header +
+                       "2,\"DOE, \"\"JD\"\"\",John,Hawks,2,3,4,0.750,0,0,,0,0,,0,0,,,0.852,0,0,0,"
+                       "0,0,0,0,0,,3,1.5,0.0,0.0,Line\u266Abreak\r\n"
+                       "3,ROE,,Eagles,0,0,0,,0,0,,0,0,,0,0,,,,0,0,0,0,0,0,0,0,,0,,,,\r\n");
+    EXPECT_EQ(exported(ExportFormat::Csv, padded("Eagles", 20)),
+              header + "3,ROE,,Eagles,0,0,0,,0,0,,0,0,,0,0,,,,0,0,0,0,0,0,0,0,,0,,,,\r\n");
+    EXPECT_EQ(exported(ExportFormat::Csv, "Eagles"), header);  // not blank-filled: no team
+}
+
+TEST_F(PlayerExportTest, JsonKeysInColumnOrderNumbersAndNulls) {
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(exported(ExportFormat::Json));
+    ASSERT_EQ(json.size(), 2u);
+    std::size_t index = 0;
+    for (const auto& [key, value] : json[0].items()) {
+        EXPECT_EQ(key, kExportColumns[index++].name);
+    }
+    EXPECT_EQ(index, kExportColumns.size());
+    EXPECT_EQ(json[0]["id"], 2);
+    EXPECT_EQ(json[0]["last_name"], "DOE, \"JD\"");
+    EXPECT_EQ(json[0]["ft_pct"], 0.75);
+    EXPECT_EQ(json[0]["ts_pct"], 0.852);
+    EXPECT_TRUE(json[0]["fg_pct"].is_null());
+    EXPECT_TRUE(json[1]["ppg"].is_null());
+    EXPECT_EQ(exported(ExportFormat::Json, "nobody"), "[]\n");
+}
+
+TEST_F(PlayerExportTest, ReadFailureStopsAfterWholeRows) {
+    file_.close();  // positioning a closed file fails
+    std::string out;
+    EXPECT_THROW(writeExport(file_, "ALL", ExportFormat::Csv,
+                             [&out](std::string_view bytes) { out += bytes; }),
+                 DataFileError);
+    EXPECT_EQ(out, "");
+}
+
+// A large export reaches its output in pieces of whole rows, none much larger than 64 KiB, so
+// that a full file's export is never held whole; together they are the export.
+TEST(PlayerExportPieces, ALargeExportArrivesInBoundedPiecesOfWholeRows) {
+    test::TempDir dir;
+    std::vector<test::PlayerData> players;
+    for (int index = 0; index < 3000; ++index) {
+        test::PlayerData player =
+            test::storedPlayer("PLAYER" + std::to_string(index), "Ann", "Hawks", "A comment");
+        player.games = static_cast<std::int16_t>(index % 40);
+        player.fgAttempts = static_cast<std::int16_t>(index % 300);
+        player.fgMade = static_cast<std::int16_t>(index % 100);
+        players.push_back(player);
+    }
+    test::writeDataFile(dir / kDataFileName, players);
+    DataFile file(dir.path());
+    file.open(DataFile::Access::ReadShared);
+    ASSERT_EQ(file.status(), file_status::Ok);
+    for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Json}) {
+        std::vector<std::string> pieces;
+        writeExport(file, "ALL", format,
+                    [&pieces](std::string_view bytes) { pieces.emplace_back(bytes); });
+        std::string whole;
+        for (const std::string& piece : pieces) whole += piece;
+        std::string atOnce;
+        writeExport(file, "ALL", format, [&atOnce](std::string_view bytes) { atOnce += bytes; });
+        EXPECT_EQ(whole, atOnce);
+        EXPECT_GT(pieces.size(), 3u);
+        for (const std::string& piece : pieces) {
+            EXPECT_LE(piece.size(), 64u * 1024 + 1024);
+            if (format == ExportFormat::Csv) {
+                EXPECT_TRUE(piece.ends_with("\r\n"));
+            } else {
+                EXPECT_TRUE(piece.ends_with("}") || piece.ends_with("]\n"));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bsk
