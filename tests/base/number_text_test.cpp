@@ -91,6 +91,14 @@ TEST(RealText, InWidthTakesTheGeneralWayForLargeAndSpecialValues) {
         {std::nanf(""), 3, 3, "NaN"},
         {0.5f, 12, 16, "  0.500000000000"},  // more decimals than the direct way takes
         {0.5f, 3, 0, nullptr},
+        // The fields of a report line: the line shows its stand-in for a refused text.
+        {0.5f, 3, 5, "0.500"},
+        {7.75f, 1, 5, "  7.8"},
+        {12.5f, 3, 5, nullptr},
+        {-0.5f, 3, 5, nullptr},
+        {-0.5f, 3, 6, "-0.500"},
+        {0.0f, 3, 5, "0.000"},
+        {7.75f, 1, 0, nullptr},
     };
     for (const Case& c : cases) {
         char field[32];
@@ -100,6 +108,9 @@ TEST(RealText, InWidthTakesTheGeneralWayForLargeAndSpecialValues) {
             EXPECT_EQ(std::string(field, static_cast<std::size_t>(c.width)), c.text);
         }
     }
+    std::string wide(300, 'x');
+    ASSERT_TRUE(putReal(wide.data(), 0.25f, 2, 300));
+    EXPECT_EQ(wide, std::string(296, ' ') + "0.25");
 }
 
 // putQuotient at the decimals (0-4) and widths (5, 9, 12) it is compiled for here.
@@ -168,33 +179,6 @@ TEST(QuotientTextInWidth, GivesTheTextOfTheSinglePrecisionQuotient) {
         expectSame(numerator, 3, 1, 12);
         expectSame(-numerator, 7, 3, 12);
     }
-}
-
-// A real number in a field as a report line puts it: in its field when it fits, refused when
-// its text is longer (the line then shows its stand-in), in narrow fields and in a wide one.
-TEST(RealText, InAFieldOrRefused) {
-    struct Case {
-        float value;
-        int decimals;
-        int width;
-        const char* text;  // nullptr: refused
-    };
-    const Case cases[] = {
-        {0.5f, 3, 5, "0.500"},  {7.75f, 1, 5, "  7.8"},   {12.5f, 3, 5, nullptr},
-        {-0.5f, 3, 5, nullptr}, {-0.5f, 3, 6, "-0.500"},  {0.0f, 3, 5, "0.000"},
-        {7.75f, 1, 0, nullptr}, {1.0e20f, 0, 5, nullptr},
-    };
-    for (const Case& c : cases) {
-        char field[16];
-        const bool fits = putReal(field, c.value, c.decimals, c.width);
-        ASSERT_EQ(fits, c.text != nullptr) << c.value << " in " << c.width;
-        if (fits) {
-            EXPECT_EQ(std::string(field, static_cast<std::size_t>(c.width)), c.text);
-        }
-    }
-    std::string wide(300, 'x');
-    ASSERT_TRUE(putReal(wide.data(), 0.25f, 2, 300));
-    EXPECT_EQ(wide, std::string(296, ' ') + "0.25");
 }
 
 // The exact quotients of the exports: rounded at their decimals with halves away from zero,
