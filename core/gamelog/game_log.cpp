@@ -147,7 +147,7 @@ GameLine lineAt(const SqliteStatement& row, int first) {
     return line;
 }
 
-void insertLines(SqliteConnection& db, std::int64_t gameId, std::span<const GameLine> rows) {
+void insertLines(SqliteConnection& db, std::int64_t gameId, const std::vector<GameLine>& rows) {
     SqliteStatement insert = db.prepare(
         "INSERT INTO lines (game_id, player_id, games, ftm, fta, fg2m, fg2a, fg3m, fg3a, oreb,"
         " dreb, ast, stl, blk, pf, tov) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -230,17 +230,17 @@ SqliteConnection& GameLog::writable() {
     return *db_;
 }
 
-std::int64_t GameLog::addGame(const Game& game, std::span<const GameLine> lines,
+std::int64_t GameLog::addGame(const Game& game, const std::vector<GameLine>& lines,
                               std::string_view digest) {
     return insertGame(game, lines, GameState::Adding, digest);
 }
 
 std::int64_t GameLog::startLiveGame(const Game& game) {
-    return insertGame(game, {}, GameState::Live, std::nullopt);
+    return insertGame(game, std::vector<GameLine>{}, GameState::Live, std::nullopt);
 }
 
-std::int64_t GameLog::insertGame(const Game& game, std::span<const GameLine> lines, GameState state,
-                                 std::optional<std::string_view> digest) {
+std::int64_t GameLog::insertGame(const Game& game, const std::vector<GameLine>& lines,
+                                 GameState state, std::optional<std::string_view> digest) {
     SqliteConnection& db = writable();
     SqliteTransaction transaction(db);
     SqliteStatement insert = db.prepare(
@@ -263,7 +263,7 @@ std::int64_t GameLog::insertGame(const Game& game, std::span<const GameLine> lin
     return id;
 }
 
-void GameLog::endLiveGame(std::int64_t id, std::span<const GameLine> lines,
+void GameLog::endLiveGame(std::int64_t id, const std::vector<GameLine>& lines,
                           std::string_view digest) {
     SqliteConnection& db = writable();
     SqliteTransaction transaction(db);
@@ -425,7 +425,7 @@ std::vector<GameLine> GameLog::splitTotals(const GameFilter& filter,
 }
 
 std::optional<Game> GameLog::sameBoxScore(std::string_view date,
-                                          std::span<const GameLine> rows) const {
+                                          const std::vector<GameLine>& rows) const {
     if (!hasSchema_) return std::nullopt;
     const std::vector<GameLine> wanted = summedLines(rows);
     SqliteStatement query = db_->prepare(sql(

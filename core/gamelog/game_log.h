@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +30,12 @@ inline constexpr std::chrono::milliseconds kGameLogBusyTimeout{5000};
 
 // Which applied games a list or a split takes; what is not set takes every game.
 struct GameFilter {
-    std::optional<std::string> team;   // trailing blanks ignored
-    std::optional<std::string> since;  // YYYY-MM-DD, that day included
-    std::optional<std::string> until;  // YYYY-MM-DD, that day included
-    std::optional<GameSite> site;
-    std::optional<GameKind> kind;
-    std::optional<std::string> opponent;  // case (ASCII letters) and trailing blanks ignored
+    std::optional<std::string> team{};   // trailing blanks ignored
+    std::optional<std::string> since{};  // YYYY-MM-DD, that day included
+    std::optional<std::string> until{};  // YYYY-MM-DD, that day included
+    std::optional<GameSite> site{};
+    std::optional<GameKind> kind{};
+    std::optional<std::string> opponent{};  // case (ASCII letters) and trailing blanks ignored
 };
 
 class GameLog {
@@ -62,12 +61,12 @@ class GameLog {
     //
     // Records game (its id, state, digest and, when empty, createdAt are given here) with the
     // lines (summed per player) in state adding with digest. Returns the game's number.
-    std::int64_t addGame(const Game& game, std::span<const GameLine> lines,
+    std::int64_t addGame(const Game& game, const std::vector<GameLine>& lines,
                          std::string_view digest);
     // Records game in state live, without lines. Returns its number.
     std::int64_t startLiveGame(const Game& game);
     // The end of the live game id: its lines recorded and state adding with digest.
-    void endLiveGame(std::int64_t id, std::span<const GameLine> lines, std::string_view digest);
+    void endLiveGame(std::int64_t id, const std::vector<GameLine>& lines, std::string_view digest);
     // The applied game id in state removing with digest.
     void markRemoving(std::int64_t id, std::string_view digest);
     void setState(std::int64_t id, GameState state);
@@ -100,7 +99,8 @@ class GameLog {
                                       std::optional<std::int64_t> lastGames = {}) const;
     // The first applied game (by number) of date whose lines are those of rows summed per
     // player, in any order: the same box score logged before.
-    std::optional<Game> sameBoxScore(std::string_view date, std::span<const GameLine> rows) const;
+    std::optional<Game> sameBoxScore(std::string_view date,
+                                     const std::vector<GameLine>& rows) const;
     // The events of a game in seq order.
     std::vector<GameEvent> events(std::int64_t gameId) const;
 
@@ -119,7 +119,7 @@ class GameLog {
     void clearPairDigest();
 
   private:
-    std::int64_t insertGame(const Game& game, std::span<const GameLine> lines, GameState state,
+    std::int64_t insertGame(const Game& game, const std::vector<GameLine>& lines, GameState state,
                             std::optional<std::string_view> digest);
     // The connection, with the schema made when there is none yet.
     SqliteConnection& writable();
