@@ -30,8 +30,9 @@ void backUpPair(DataFile& dataFile, GameLog& log);
 // second restore undoes the first. Refused, nothing changed, when there is no data backup,
 // the two backups do not match, or a game is live. A restore stopped after the log was put
 // back is finished or taken back by completePendingChanges(); a stop between the two backups'
-// renames leaves the present pair as it was and a backup that no restore takes. Throws
-// GameLogError naming the file and the reason.
+// renames leaves the present pair as it was and a backup that no restore takes. Not yet
+// covered: a restore of a pair without a log stopped between putting the data file back and
+// removing the log. Throws GameLogError naming the file and the reason.
 void restorePair(DataFile& dataFile, GameLog& log);
 
 // For completePendingChanges(): a log put back by a restore that was stopped before the data

@@ -53,9 +53,8 @@ TEST(GameLogOpen, AWritingJobMakesTheFileAtItsFirstChangeOnly) {
 
 TEST(GameLogOpen, ReadOnlyRefusesChanges) {
     test::TempDir dir;
-    const GameLog log(dir / "BSKTBALL.DB", GameLog::Access::ReadOnly);
-    GameLog& writable = const_cast<GameLog&>(log);
-    EXPECT_THROW(writable.addGame(gameOn("2026-12-19"), {}, kDigest), GameLogError);
+    GameLog log(dir / "BSKTBALL.DB", GameLog::Access::ReadOnly);
+    EXPECT_THROW(log.addGame(gameOn("2026-12-19"), {}, kDigest), GameLogError);
     EXPECT_FALSE(std::filesystem::exists(dir / "BSKTBALL.DB"));
 }
 
