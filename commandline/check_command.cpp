@@ -10,9 +10,8 @@ namespace bsk {
 void setUpCheck(CLI::App& /*command*/, CheckOptions& /*options*/) {}
 
 int runCheck(const CheckOptions& /*options*/, const Context& context) {
-    context.enterDirectory(kExitCouldNotCheck);
     DataFile file;
-    openDataFileShared(file, kExitCouldNotCheck);
+    openDataFileShared(context, file, kExitCouldNotCheck);
     const CheckResult result = checkDataFile(file);
     std::string text;
     for (const std::string& finding : result.findings) text += finding + "\n";

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/clock.h"
+#include "commandline/command_line.h"
 
 namespace CLI {
 class App;
@@ -31,8 +32,7 @@ struct Context {
 
     // Moves to the -C directory; a run calls it once its arguments have been found good. A
     // directory that cannot be entered throws JobFailure with failureStatus.
-    void enterDirectory(int failureStatus) const;
-    void enterDirectory() const;
+    void enterDirectory(int failureStatus = kExitJobFailed) const;
 };
 
 // A command's job, bound to the options its set-up filled.

@@ -21,10 +21,6 @@ void Context::enterDirectory(int failureStatus) const {
     }
 }
 
-void Context::enterDirectory() const {
-    enterDirectory(kExitJobFailed);
-}
-
 void addTeamOption(CLI::App& command, std::optional<std::string>& team) {
     command
         .add_option("--team", team,

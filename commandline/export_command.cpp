@@ -65,9 +65,8 @@ ExportJob exportJobOf(const ExportOptions& options) {
 
 int runExport(const ExportOptions& options, const Context& context) {
     const ExportJob job = exportJobOf(options);
-    context.enterDirectory();
     DataFile file;
-    openDataFileForReading(file);
+    openDataFileForReading(context, file);
     if (job.format == ExportFormat::Html) {
         writeSeasonPageJob(job, file, context.clock);
     } else {

@@ -10,15 +10,16 @@ void failWithStatus(const DataFile& file, std::int16_t status, int exitStatus) {
     throw JobFailure(dataFileName(file) + ": " + std::string(fileErrorMessage(status)), exitStatus);
 }
 
-void openDataFileShared(DataFile& file, int failureStatus) {
+void openDataFileShared(const Context& context, DataFile& file, int failureStatus) {
+    context.enterDirectory(failureStatus);
     file.open(DataFile::Access::ReadShared);
     if (file.status() != file_status::Ok) {
         throw JobFailure(dataFileName(file) + ": " + dataFileOpenProblem(file), failureStatus);
     }
 }
 
-void openDataFileForReading(DataFile& file) {
-    openDataFileShared(file, kExitJobFailed);
+void openDataFileForReading(const Context& context, DataFile& file) {
+    openDataFileShared(context, file, kExitJobFailed);
     try {
         file.readNextRecord("GETMAX");
     } catch (const DataFileError& error) {

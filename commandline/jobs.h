@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "commandline/command.h"
 #include "core/data/data_file.h"
 #include "core/reports/report_destination.h"
 #include "core/reports/report_output.h"
@@ -31,14 +32,14 @@ struct OutputTarget {
     bool isStandardOutput() const { return !destination; }
 };
 
-// Opens the data file for reading under a shared lock. A missing file or a lock held by a
-// running copy throws JobFailure with the reason in words (dataFileOpenProblem) and
-// failureStatus.
-void openDataFileShared(DataFile& file, int failureStatus);
+// Moves to the -C directory and opens the data file there for reading under a shared lock. A
+// directory that cannot be entered, a missing file or a lock held by a running copy throws
+// JobFailure with the reason in words (dataFileOpenProblem) and failureStatus.
+void openDataFileShared(const Context& context, DataFile& file, int failureStatus);
 
-// Opens the data file under a shared lock and reads its control record; a damaged control
-// record throws JobFailure too, with exit status 1.
-void openDataFileForReading(DataFile& file);
+// The same, failing with exit status 1, and the control record read: a damaged one throws
+// JobFailure too.
+void openDataFileForReading(const Context& context, DataFile& file);
 
 // The sink for an output target. With utf8, code page 437 bytes are converted on their way to
 // standard output or a file. Throws JobFailure.

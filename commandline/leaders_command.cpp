@@ -49,9 +49,8 @@ LeadersJob leadersJobOf(const LeadersOptions& options) {
 
 int runLeaders(const LeadersOptions& options, const Context& context) {
     const LeadersJob job = leadersJobOf(options);
-    context.enterDirectory();
     DataFile file;
-    openDataFileForReading(file);
+    openDataFileForReading(context, file);
     guarded(file, [&] {
         const std::vector<Leader> leaders = findLeaders(file, job.teamSelection, job.options);
         StandardOutputSink out;

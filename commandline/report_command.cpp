@@ -47,9 +47,8 @@ ReportJob reportJobOf(const ReportOptions& options) {
 
 int runReport(const ReportOptions& options, const Context& context) {
     const ReportJob job = reportJobOf(options);
-    context.enterDirectory();
     DataFile file;
-    openDataFileForReading(file);
+    openDataFileForReading(context, file);
     const bool utf8 = job.utf8 || (job.output.isStandardOutput() && standardOutputIsTerminal());
     ReportFile out;
     out.open(openOutput(job.output, file, utf8, DestinationUse::Report));
