@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commandline/argument_vector.h"
 #include "commandline/command_parser.h"
 #include "commandline/export_command.h"
 #include "commandline/import_command.h"
@@ -36,21 +37,31 @@ Parsed<Options> parsedOptions(void (*setUp)(CLI::App&, Options&), const std::str
     CLI::App app;
     setUpProgram(app, parsed.directory);
     setUp(*app.add_subcommand(name), parsed.options);
-    std::vector<const char*> argv{"bsktball"};
-    for (const std::string& word : words) argv.push_back(word.c_str());
-    parseArguments(app, static_cast<int>(argv.size()), argv.data());
+    const test::ArgumentVector arguments(words);
+    parseArguments(app, arguments.argc(), arguments.argv());
     return parsed;
 }
 
-// The message of the UsageError that converting throws ("" when none is thrown).
-template <typename Convert>
-std::string usageErrorOf(Convert convert) {
-    try {
-        convert();
-    } catch (const UsageError& error) {
-        return error.what();
+struct UsageCase {
+    std::vector<std::string> words;
+    std::string message;  // "" for none
+};
+
+// Each case's words parsed as parsedOptions does, then converted by jobOf: the message of the
+// UsageError the conversion throws.
+template <typename Options, typename Job>
+void expectUsageErrors(void (*setUp)(CLI::App&, Options&), const std::string& name,
+                       Job (*jobOf)(const Options&), const std::vector<UsageCase>& cases) {
+    for (const UsageCase& c : cases) {
+        const Options options = parsedOptions(setUp, name, c.words).options;
+        std::string message;
+        try {
+            jobOf(options);
+        } catch (const UsageError& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, c.message) << c.words.back();
     }
-    return "";
 }
 
 std::string teamField(const std::string& team) {
@@ -125,25 +136,20 @@ TEST(ReportOptions, JobValues) {
 }
 
 TEST(ReportOptions, UsageErrorsAfterParsing) {
-    const struct {
-        std::vector<std::string> words;
-        std::string message;
-    } cases[] = {
-        {{"report", "offensive", "--output="}, "--output: no output file named"},
-        {{"report", "offensive", "--output", "   "}, "--output: no output file named"},
-        {{"report", "offensive", "--team", "123456789012345678901"},
-         "--team: TEAM is longer than 20 characters"},
-        {{"report", "offensive", "--team", "\xe2\x82\xac"},
-         "--team: TEAM has a character that the data file cannot hold"},
-        // The output is looked at before the team.
-        {{"report", "offensive", "--team", "123456789012345678901", "--output="},
-         "--output: no output file named"},
-        {{"report", "offensive", "--team", "12345678901234567890"}, ""},
-    };
-    for (const auto& c : cases) {
-        const auto parsed = parsedOptions(setUpReport, "report", c.words);
-        EXPECT_EQ(usageErrorOf([&] { reportJobOf(parsed.options); }), c.message) << c.words.back();
-    }
+    expectUsageErrors(
+        setUpReport, "report", reportJobOf,
+        {
+            {{"report", "offensive", "--output="}, "--output: no output file named"},
+            {{"report", "offensive", "--output", "   "}, "--output: no output file named"},
+            {{"report", "offensive", "--team", "123456789012345678901"},
+             "--team: TEAM is longer than 20 characters"},
+            {{"report", "offensive", "--team", "\xe2\x82\xac"},
+             "--team: TEAM has a character that the data file cannot hold"},
+            // The output is looked at before the team.
+            {{"report", "offensive", "--team", "123456789012345678901", "--output="},
+             "--output: no output file named"},
+            {{"report", "offensive", "--team", "12345678901234567890"}, ""},
+        });
 }
 
 TEST(ExportOptions, ParsedAndJobValues) {
@@ -175,23 +181,17 @@ TEST(ExportOptions, ParsedAndJobValues) {
 }
 
 TEST(ExportOptions, UsageErrorsAfterParsing) {
-    const struct {
-        std::vector<std::string> words;
-        std::string message;
-    } cases[] = {
-        {{"export", "--output="}, "--output: no output file named"},
-        {{"export", "--output", "PRN:"},
-         "--output: an export goes to a file; printer names are for reports"},
-        {{"export", "--output", "lpt1 "},
-         "--output: an export goes to a file; printer names are for reports"},
-        // The team is looked at before the printer name.
-        {{"export", "--output", "LPT2", "--team", "123456789012345678901"},
-         "--team: TEAM is longer than 20 characters"},
-    };
-    for (const auto& c : cases) {
-        const auto parsed = parsedOptions(setUpExport, "export", c.words);
-        EXPECT_EQ(usageErrorOf([&] { exportJobOf(parsed.options); }), c.message) << c.words.back();
-    }
+    expectUsageErrors(setUpExport, "export", exportJobOf,
+                      {
+                          {{"export", "--output="}, "--output: no output file named"},
+                          {{"export", "--output", "PRN:"},
+                           "--output: an export goes to a file; printer names are for reports"},
+                          {{"export", "--output", "lpt1 "},
+                           "--output: an export goes to a file; printer names are for reports"},
+                          // The team is looked at before the printer name.
+                          {{"export", "--output", "LPT2", "--team", "123456789012345678901"},
+                           "--team: TEAM is longer than 20 characters"},
+                      });
 }
 
 TEST(LeadersOptions, ParsedAndJobValues) {
@@ -223,29 +223,25 @@ TEST(LeadersOptions, ParsedAndJobValues) {
 }
 
 TEST(LeadersOptions, UsageErrors) {
-    const struct {
-        std::vector<std::string> words;
-        std::string message;
-    } cases[] = {
-        {{"leaders", "--top", "0"}, "--top: 0 is not a whole number of 1 or more"},
-        {{"leaders", "--top", "-1"}, "--top: -1 is not a whole number of 1 or more"},
-        {{"leaders", "--top", "-99999999999999999999"},
-         "--top: -99999999999999999999 is not a whole number of 1 or more"},
-        {{"leaders", "--top", "abc"}, "--top: abc is not a whole number of 1 or more"},
-        {{"leaders", "--top", "3x"}, "--top: 3x is not a whole number of 1 or more"},
-        {{"leaders", "--top", "+3"}, "--top: +3 is not a whole number of 1 or more"},
-        {{"leaders", "--top="}, "--top:  is not a whole number of 1 or more"},
-        {{"leaders", "--min-games", "-1"}, "--min-games: -1 is not a whole number of 0 or more"},
-        // --top is looked at before --min-games, and both before the team.
-        {{"leaders", "--team", "123456789012345678901", "--min-games", "x", "--top", "y"},
-         "--top: y is not a whole number of 1 or more"},
-        {{"leaders", "--team", "123456789012345678901", "--min-games", "x"},
-         "--min-games: x is not a whole number of 0 or more"},
-    };
-    for (const auto& c : cases) {
-        const auto parsed = parsedOptions(setUpLeaders, "leaders", c.words);
-        EXPECT_EQ(usageErrorOf([&] { leadersJobOf(parsed.options); }), c.message) << c.words.back();
-    }
+    expectUsageErrors(
+        setUpLeaders, "leaders", leadersJobOf,
+        {
+            {{"leaders", "--top", "0"}, "--top: 0 is not a whole number of 1 or more"},
+            {{"leaders", "--top", "-1"}, "--top: -1 is not a whole number of 1 or more"},
+            {{"leaders", "--top", "-99999999999999999999"},
+             "--top: -99999999999999999999 is not a whole number of 1 or more"},
+            {{"leaders", "--top", "abc"}, "--top: abc is not a whole number of 1 or more"},
+            {{"leaders", "--top", "3x"}, "--top: 3x is not a whole number of 1 or more"},
+            {{"leaders", "--top", "+3"}, "--top: +3 is not a whole number of 1 or more"},
+            {{"leaders", "--top="}, "--top:  is not a whole number of 1 or more"},
+            {{"leaders", "--min-games", "-1"},
+             "--min-games: -1 is not a whole number of 0 or more"},
+            // --top is looked at before --min-games, and both before the team.
+            {{"leaders", "--team", "123456789012345678901", "--min-games", "x", "--top", "y"},
+             "--top: y is not a whole number of 1 or more"},
+            {{"leaders", "--team", "123456789012345678901", "--min-games", "x"},
+             "--min-games: x is not a whole number of 0 or more"},
+        });
 }
 
 TEST(LeadersOptions, BadByIsAParseError) {

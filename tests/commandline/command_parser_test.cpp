@@ -10,29 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "commandline/argument_vector.h"
 #include "commandline/command_line.h"
 #include "support/temp_dir.h"
 
 namespace bsk {
 namespace {
 
-// argv as main has it: the program's name, then words.
-class Argv {
-  public:
-    explicit Argv(std::vector<std::string> words) : words_(std::move(words)) {
-        pointers_.push_back("bsktball");
-        for (const std::string& word : words_) pointers_.push_back(word.c_str());
-    }
-    int argc() const { return static_cast<int>(pointers_.size()); }
-    const char* const* argv() const { return pointers_.data(); }
-
-  private:
-    std::vector<std::string> words_;
-    std::vector<const char*> pointers_;
-};
+using test::ArgumentVector;
 
 ParsedCommandLine parsedLine(const std::vector<std::string>& words) {
-    const Argv arguments(words);
+    const ArgumentVector arguments(words);
     return parseCommandLine(arguments.argc(), arguments.argv());
 }
 
@@ -62,7 +50,7 @@ TEST(ParserArguments, EmptyValuesAfterEqualsAndTheReversedOrder) {
         {{"--output=", "--team="}, {"--output", "", "--team", ""}},
     };
     for (const auto& c : cases) {
-        const Argv arguments(c.words);
+        const ArgumentVector arguments(c.words);
         std::vector<std::string> expected(c.expected.rbegin(), c.expected.rend());
         EXPECT_EQ(parserArguments(arguments.argc(), arguments.argv()), expected) << c.words.front();
     }
@@ -153,7 +141,7 @@ TEST(CommandParser, UsageErrorsHaveTheirMessages) {
 
 TEST(CommandParser, UsageErrorsExitWithStatus2) {
     for (const UsageCase& c : kUsageCases) {
-        const Argv arguments(c.words);
+        const ArgumentVector arguments(c.words);
         EXPECT_EQ(runCommandLine(arguments.argc(), arguments.argv()), kExitUsage)
             << c.words.front();
     }
