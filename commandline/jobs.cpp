@@ -2,42 +2,24 @@
 
 #include "commandline/command_line.h"
 #include "commandline/standard_output.h"
-#include "core/data/data_file_check.h"
 #include "core/data/file_problem.h"
-#include "core/reports/report_destination.h"
 
 namespace bsk {
 
-namespace {
-
-[[noreturn]] void failWithStatus(const DataFile& file, std::int16_t status) {
-    throw JobFailure(dataFileName(file) + ": " + std::string(fileErrorMessage(status)));
+void failWithStatus(const DataFile& file, std::int16_t status, int exitStatus) {
+    throw JobFailure(dataFileName(file) + ": " + std::string(fileErrorMessage(status)), exitStatus);
 }
 
-// The data file opened for reading under a shared lock; its failure in words.
-void openShared(DataFile& file, int exitStatus) {
+void openDataFileShared(const Context& context, DataFile& file, int failureStatus) {
+    context.enterDirectory(failureStatus);
     file.open(DataFile::Access::ReadShared);
     if (file.status() != file_status::Ok) {
-        throw JobFailure(dataFileName(file) + ": " + dataFileOpenProblem(file), exitStatus);
+        throw JobFailure(dataFileName(file) + ": " + dataFileOpenProblem(file), failureStatus);
     }
 }
 
-// Runs a job's output steps, turning output and read failures into JobFailure.
-template <typename Steps>
-void guarded(const DataFile& file, Steps steps) {
-    try {
-        steps();
-    } catch (const ReportOutputError& error) {
-        throw JobFailure(error.what());
-    } catch (const DataFileError& error) {
-        failWithStatus(file, error.status);
-    }
-}
-
-}  // namespace
-
-void openDataFileForReading(DataFile& file) {
-    openShared(file, kExitJobFailed);
+void openDataFileForReading(const Context& context, DataFile& file) {
+    openDataFileShared(context, file, kExitJobFailed);
     try {
         file.readNextRecord("GETMAX");
     } catch (const DataFileError& error) {
@@ -45,12 +27,13 @@ void openDataFileForReading(DataFile& file) {
     }
 }
 
-std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
-                                       bool utf8, DestinationUse use) {
-    if (destination == "-") {
+std::unique_ptr<ReportSink> openOutput(const OutputTarget& target, const DataFile& file, bool utf8,
+                                       DestinationUse use) {
+    if (target.isStandardOutput()) {
         if (utf8) return std::make_unique<Utf8Sink>(std::make_unique<StandardOutputSink>());
         return std::make_unique<StandardOutputSink>();
     }
+    const std::string& destination = *target.destination;
     try {
         std::unique_ptr<ReportSink> sink =
             openReportDestination(destination, file, DestinationText::Local, use);
@@ -61,73 +44,6 @@ std::unique_ptr<ReportSink> openOutput(const std::string& destination, const Dat
     } catch (const ReportOutputError& error) {
         throw JobFailure(error.what());
     }
-}
-
-int runReport(const ReportJob& job, const Clock& clock) {
-    DataFile file;
-    openDataFileForReading(file);
-    const bool utf8 = job.utf8 || (job.output == "-" && standardOutputIsTerminal());
-    ReportFile out;
-    out.open(openOutput(job.output, file, utf8, DestinationUse::Report));
-    guarded(file,
-            [&] { printReport(job.kind, file, job.teamSelection, out, dateText(clock.now())); });
-    return 0;
-}
-
-int runExport(const ExportJob& job, const Clock& clock) {
-    DataFile file;
-    openDataFileForReading(file);
-    if (job.format == ExportFormat::Html) {
-        // The page is made whole before its destination is opened: a file that cannot be read
-        // leaves no page behind.
-        SeasonPage page;
-        guarded(file, [&] { page = readSeasonPage(file, job.teamSelection, clock.now()); });
-        std::unique_ptr<ReportSink> sink =
-            openOutput(job.output, file, false, DestinationUse::Export);
-        guarded(file, [&] {
-            writeSeasonPage(page, [&sink](std::string_view bytes) { sink->write(bytes); });
-            sink->close();
-        });
-        return 0;
-    }
-    std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false, DestinationUse::Export);
-    guarded(file, [&] {
-        writeExport(file, job.teamSelection, job.format,
-                    [&sink](std::string_view bytes) { sink->write(bytes); });
-        sink->close();
-    });
-    return 0;
-}
-
-int runLeaders(const LeadersJob& job) {
-    DataFile file;
-    openDataFileForReading(file);
-    guarded(file, [&] {
-        const std::vector<Leader> leaders = findLeaders(file, job.teamSelection, job.options);
-        StandardOutputSink out;
-        out.write(leaderTable(leaders, job.options.by));
-    });
-    return 0;
-}
-
-int runCheck() {
-    DataFile file;
-    openShared(file, kExitCouldNotCheck);
-    const CheckResult result = checkDataFile(file);
-    std::string text;
-    for (const std::string& finding : result.findings) text += finding + "\n";
-    text += result.summary + "\n";
-    try {
-        StandardOutputSink().write(text);
-    } catch (const ReportOutputError& error) {
-        throw JobFailure(error.what(), kExitCouldNotCheck);
-    }
-    if (result.readStatus != file_status::Ok) {
-        throw JobFailure(
-            dataFileName(file) + ": " + std::string(fileErrorMessage(result.readStatus)),
-            kExitCouldNotCheck);
-    }
-    return result.findings.empty() ? kExitDone : kExitJobFailed;
 }
 
 }  // namespace bsk

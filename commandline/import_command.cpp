@@ -1,7 +1,6 @@
-#include "commandline/import_subcommand.h"
+#include "commandline/import_command.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <sstream>
 #include <streambuf>
 #include <utility>
@@ -39,36 +38,29 @@ class StandardOutputBuffer : public std::streambuf {
     std::string pending_;
 };
 
-void writeStandardError(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
-
 }  // namespace
 
-CLI::App* addImportCommand(CLI::App& app, ImportArguments& arguments) {
-    CLI::App* command = app.add_subcommand(
-        "import", "add a roster (players) or box scores (games) from a CSV file, all or nothing");
+void setUpImport(CLI::App& command, ImportOptions& options) {
     command
-        ->add_option("kind", arguments.kind,
-                     "players (one new player a row) or games (one game of one player a row)")
+        .add_option("kind", options.kind,
+                    "players (one new player a row) or games (one game of one player a row)")
         ->required()
         ->option_text("KIND")
         ->check(CLI::IsMember({"players", "games"}));
-    command->add_option("file", arguments.file, "the CSV file, with a header of export columns")
+    command.add_option("file", options.file, "the CSV file, with a header of export columns")
         ->required()
         ->option_text("FILE");
-    return command;
 }
 
-int runImportCommand(const ImportArguments& arguments) {
-    const ImportKind kind = arguments.kind == "players" ? ImportKind::Players : ImportKind::Games;
+int runImport(const ImportOptions& options, const Context& context) {
+    context.enterDirectory();
+    const ImportKind kind = options.kind == "players" ? ImportKind::Players : ImportKind::Games;
     StandardOutputBuffer buffer;
     std::ostream out(&buffer);
     out.exceptions(std::ios::badbit);
     std::ostringstream err;
     try {
-        const int status = runImport(kind, ".", arguments.file, out, err);
+        const int status = runImport(kind, ".", options.file, out, err);
         writeStandardError(err.str());
         return status;
     } catch (const ReportOutputError& error) {
