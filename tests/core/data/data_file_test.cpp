@@ -29,11 +29,10 @@ class DataFileTest : public ::testing::Test {
         for (const char* name : lastNames) players.push_back(PlayerData{.lastName = name});
         test::writeDataFile(dataPath(), players);
     }
-    std::string lastName(const DataFile& file) const {
-        return std::string(recordText(file.buffer(), TextField::LastName));
-    }
+    std::string lastName() const { return std::string(recordText(buffer, TextField::LastName)); }
 
     test::TempDir dir;
+    RecordBuffer buffer{};  // what the record operations read into and write from
 };
 
 // What a checked step throws, or nullopt when it succeeds.
@@ -52,18 +51,18 @@ TEST_F(DataFileTest, CheckedStepsDoTheWholeStepAndThrowTheStatusWithTheStepName)
     DataFile file(dir.path());
     file.open();
     file.setStatus(file_status::NoRoom);  // a status left from before is cleared by each step
-    EXPECT_TRUE(file.readRecord(3, "READ"));
-    EXPECT_EQ(lastName(file), "BRAVO");
+    const std::optional<RecordBuffer> bravo = file.readRecord(3, "READ");
+    ASSERT_TRUE(bravo);
+    EXPECT_EQ(recordText(*bravo, TextField::LastName), "BRAVO");
     EXPECT_FALSE(file.readRecord(4, "READ"));  // the end of the file
     EXPECT_EQ(file.status(), file_status::Ok);
     EXPECT_EQ(file.readNextRecord("NEXT"), 4);
-    file.advanceNextRecord("BUMP");
+    EXPECT_EQ(file.advanceNextRecord("BUMP").NextRecord(), 5);
     EXPECT_EQ(file.readNextRecord("NEXT"), 5);
 
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHARLIE");
-    file.writeRecord(4, "WRITE");
-    file.readStoredRecord(4, "STORED");
-    EXPECT_EQ(lastName(file), "CHARLIE");
+    PlayerRecord(buffer).setText(TextField::LastName, "CHARLIE");
+    file.writeRecord(4, buffer, "WRITE");
+    EXPECT_EQ(file.readStoredRecord(4, "STORED"), buffer);
 
     const std::optional<DataFileError> pastTheEnd =
         failureOf([&] { file.readStoredRecord(5, "BSKTMAPR"); });
@@ -79,7 +78,7 @@ TEST_F(DataFileTest, CheckedStepsDoTheWholeStepAndThrowTheStatusWithTheStepName)
     };
     const Case cases[] = {
         {"R", [&] { file.readRecord(2, "R"); }},     {"S", [&] { file.readStoredRecord(2, "S"); }},
-        {"W", [&] { file.writeRecord(2, "W"); }},    {"N", [&] { file.readNextRecord("N"); }},
+        {"W", [&] { file.writeRecord(2, buffer, "W"); }},    {"N", [&] { file.readNextRecord("N"); }},
         {"A", [&] { file.advanceNextRecord("A"); }},
     };
     for (const Case& c : cases) {
@@ -118,9 +117,11 @@ TEST_F(DataFileTest, MissingFileGivesNotFoundThenNotOpen) {
 
 TEST_F(DataFileTest, OperationsOnAHandleNeverOpenedGiveNotOpen) {
     DataFile file(dir.path());
-    for (auto operation : {&DataFile::read, &DataFile::write}) {
+    const std::function<void()> operations[] = {[&] { file.read(buffer); },
+                                                [&] { file.write(buffer); }};
+    for (const auto& operation : operations) {
         file.setStatus(0);
-        (file.*operation)();
+        operation();
         EXPECT_EQ(file.status(), file_status::NotOpen);
     }
 }
@@ -135,18 +136,18 @@ TEST_F(DataFileTest, ANonzeroStatusMakesLaterOperationsDoNothing) {
     file.seek(0);
     EXPECT_EQ(file.status(), file_status::IllegalBlock);
     file.seek(2);  // ignored: the position stays 1
-    file.read();
-    file.write();
+    file.read(buffer);
+    file.write(buffer);
     EXPECT_EQ(file.status(), file_status::IllegalBlock);
-    EXPECT_EQ(lastName(file), "");
+    EXPECT_EQ(lastName(), "");
     EXPECT_EQ(test::fileBytes(dataPath()), before);
 
     file.setStatus(0);
     file.seek(-5);
     EXPECT_EQ(file.status(), file_status::IllegalBlock);
     file.setStatus(0);
-    file.read();  // still at record 1
-    EXPECT_EQ(lastName(file), "CONTROL RECORD");
+    file.read(buffer);  // still at record 1
+    EXPECT_EQ(lastName(), "CONTROL RECORD");
 }
 
 TEST_F(DataFileTest, EndOfFileOnlyAfterAReadPastTheLastRecord) {
@@ -154,25 +155,25 @@ TEST_F(DataFileTest, EndOfFileOnlyAfterAReadPastTheLastRecord) {
     DataFile file(dir.path());
     file.open();
     file.seek(3);
-    file.read();
-    EXPECT_EQ(lastName(file), "BRAVO");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "BRAVO");
     EXPECT_FALSE(file.endOfFile());
 
-    const RecordBuffer lastRecord = file.buffer();
-    file.read();
+    const RecordBuffer lastRecord = buffer;
+    file.read(buffer);
     EXPECT_TRUE(file.endOfFile());
     EXPECT_EQ(file.status(), 0);
-    EXPECT_EQ(file.buffer(), lastRecord);
+    EXPECT_EQ(buffer, lastRecord);
 
     file.seek(2);
     EXPECT_FALSE(file.endOfFile());
-    file.read();
-    EXPECT_EQ(lastName(file), "ALPHA");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "ALPHA");
 
     file.seek(30000);
-    file.read();
+    file.read(buffer);
     EXPECT_TRUE(file.endOfFile());
-    EXPECT_EQ(lastName(file), "ALPHA");
+    EXPECT_EQ(lastName(), "ALPHA");
 }
 
 TEST_F(DataFileTest, NameIsFoundInAnyCaseAndTheExactNameWins) {
@@ -184,15 +185,15 @@ TEST_F(DataFileTest, NameIsFoundInAnyCaseAndTheExactNameWins) {
         ASSERT_EQ(file.status(), 0);
         EXPECT_EQ(file.path().filename(), "bsktball.dat");
         file.seek(2);
-        file.read();
-        EXPECT_EQ(lastName(file), "LOWER");
+        file.read(buffer);
+        EXPECT_EQ(lastName(), "LOWER");
     }
     writePlayers({"EXACT"});
     DataFile file(dir.path());
     file.open();
     file.seek(2);
-    file.read();
-    EXPECT_EQ(lastName(file), "EXACT");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "EXACT");
 }
 
 TEST_F(DataFileTest, ASecondHandleIsLockedOutUntilTheFirstCloses) {
@@ -233,9 +234,9 @@ TEST_F(DataFileTest, ReadersShareTheFileAndExcludeAWriter) {
     EXPECT_EQ(writer.status(), file_status::AlreadyOpen);
 
     otherReader.seek(2);
-    otherReader.read();
-    EXPECT_EQ(lastName(otherReader), "SMITH");
-    otherReader.write();  // opened for reading only
+    otherReader.read(buffer);
+    EXPECT_EQ(lastName(), "SMITH");
+    otherReader.write(buffer);  // opened for reading only
     EXPECT_NE(otherReader.status(), 0);
 
     reader.close();
@@ -266,7 +267,7 @@ TEST_F(DataFileTest, ReadOnlyFileAndDirectoryAreWriteProtected) {
 
     fs::remove(dataPath());
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    file.create();
+    file.create(ControlRecord{buffer});
     EXPECT_EQ(file.status(), file_status::WriteProtected);
     file.setStatus(0);
     file.seek(1);
@@ -275,9 +276,9 @@ TEST_F(DataFileTest, ReadOnlyFileAndDirectoryAreWriteProtected) {
 
 TEST_F(DataFileTest, CreateMakesAWholeLockedFileOfTheBuffer) {
     DataFile file(dir.path());
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "FIRST");
-    const RecordBuffer written = file.buffer();
-    file.create();
+    PlayerRecord(buffer).setText(TextField::LastName, "FIRST");
+    const RecordBuffer written = buffer;
+    file.create(ControlRecord{buffer});
     ASSERT_EQ(file.status(), 0);
     EXPECT_EQ(test::fileBytes(dataPath()),
               std::vector<std::uint8_t>(written.begin(), written.end()));
@@ -289,15 +290,15 @@ TEST_F(DataFileTest, CreateMakesAWholeLockedFileOfTheBuffer) {
     other.open();
     EXPECT_EQ(other.status(), file_status::AlreadyOpen);
     // The next write goes to record 1 again: the position is at the start.
-    file.read();
-    EXPECT_EQ(lastName(file), "FIRST");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "FIRST");
 }
 
 TEST_F(DataFileTest, CreateBesideAFileOfTheNameChangesNothing) {
     writePlayers({"ALPHA"});
     const auto before = test::fileBytes(dataPath());
     DataFile file(dir.path());
-    file.create();
+    file.create(ControlRecord{buffer});
     EXPECT_EQ(file.status(), 11);  // Duplicate Directory Entry
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(test::fileBytes(dataPath()), before);
@@ -349,8 +350,8 @@ TEST_F(DataFileTest, TakeBackSequenceCutsOffWhatTheSequenceAdded) {
     file.open();
     file.beginWriteSequence("BSKTADD");
     file.seek(3);
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "ORPHAN");
-    file.write();
+    PlayerRecord(buffer).setText(TextField::LastName, "ORPHAN");
+    file.write(buffer);
     ASSERT_EQ(fs::file_size(dataPath()), 3u * kRecordSize);
     file.setStatus(file_status::IllegalRequest);  // a later step failed
     file.takeBackSequence();
@@ -361,7 +362,7 @@ TEST_F(DataFileTest, TakeBackSequenceCutsOffWhatTheSequenceAdded) {
     file.setStatus(0);
     file.beginWriteSequence("BSKTUPD1");
     file.seek(2);
-    file.write();
+    file.write(buffer);
     file.takeBackSequence();
     EXPECT_EQ(fs::file_size(dataPath()), 2u * kRecordSize);
 }
@@ -371,10 +372,10 @@ TEST_F(DataFileTest, WriteStoresTheBufferAtThePositionAndMovesOn) {
     DataFile file(dir.path());
     file.open();
     file.seek(3);
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHARLIE");
-    file.write();
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "DELTA");
-    file.write();
+    PlayerRecord(buffer).setText(TextField::LastName, "CHARLIE");
+    file.write(buffer);
+    PlayerRecord(buffer).setText(TextField::LastName, "DELTA");
+    file.write(buffer);
     ASSERT_EQ(file.status(), 0);
     const auto records = test::readRecords(dataPath());
     ASSERT_EQ(records.size(), 4u);
@@ -391,15 +392,15 @@ TEST_F(DataFileTest, APartialLastRecordReadsAsEndOfFileAndIsOverwritten) {
     DataFile file(dir.path());
     file.open();
     file.seek(2);
-    file.read();
-    file.read();
+    file.read(buffer);
+    file.read(buffer);
     EXPECT_TRUE(file.endOfFile());
     EXPECT_EQ(file.status(), 0);
-    EXPECT_EQ(lastName(file), "ALPHA");
+    EXPECT_EQ(lastName(), "ALPHA");
 
     file.seek(3);
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "BRAVO");
-    file.write();
+    PlayerRecord(buffer).setText(TextField::LastName, "BRAVO");
+    file.write(buffer);
     EXPECT_EQ(file.status(), 0);
     EXPECT_EQ(fs::file_size(dataPath()), 3u * kRecordSize);
     EXPECT_EQ(recordText(test::readRecords(dataPath())[2], TextField::LastName), "BRAVO");
@@ -419,7 +420,7 @@ TEST_F(DataFileTest, AWriteCutShortLeavesNoRoomAndAPartialRecord) {
     small.rlim_cur = limit;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     file.seek(3);
-    file.write();
+    file.write(buffer);
     const std::int16_t status = file.status();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
@@ -428,7 +429,7 @@ TEST_F(DataFileTest, AWriteCutShortLeavesNoRoomAndAPartialRecord) {
     EXPECT_EQ(fs::file_size(dataPath()), limit);
     file.setStatus(0);
     file.seek(3);
-    file.read();
+    file.read(buffer);
     EXPECT_TRUE(file.endOfFile());
     EXPECT_EQ(file.status(), 0);
 }
@@ -451,27 +452,27 @@ TEST_F(DataFileTest, SequentialReadingGivesTheSameRecordsAsSingleReads) {
     file.seek(2);
     std::size_t index = 1;
     for (;; ++index) {
-        file.read();
+        file.read(buffer);
         if (file.endOfFile()) break;
         ASSERT_LT(index, records.size());
-        ASSERT_EQ(file.buffer(), records[index]) << "record " << index + 1;
+        ASSERT_EQ(buffer, records[index]) << "record " << index + 1;
     }
     EXPECT_EQ(index, records.size());
     EXPECT_EQ(file.status(), 0);
-    EXPECT_EQ(file.buffer(), records.back());
+    EXPECT_EQ(buffer, records.back());
 
     // Jumping back and a write in between are seen by the reads that follow.
     file.seek(1200);
-    file.read();
-    EXPECT_EQ(file.buffer(), records[1199]);
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHANGED");
+    file.read(buffer);
+    EXPECT_EQ(buffer, records[1199]);
+    PlayerRecord(buffer).setText(TextField::LastName, "CHANGED");
     file.seek(1201);
-    file.write();
+    file.write(buffer);
     file.seek(1200);
-    file.read();
-    EXPECT_EQ(file.buffer(), records[1199]);
-    file.read();
-    EXPECT_EQ(recordText(file.buffer(), TextField::LastName), "CHANGED");
+    file.read(buffer);
+    EXPECT_EQ(buffer, records[1199]);
+    file.read(buffer);
+    EXPECT_EQ(recordText(buffer, TextField::LastName), "CHANGED");
 }
 
 TEST_F(DataFileTest, ResetGoesBackToTheFirstRecord) {
@@ -479,14 +480,14 @@ TEST_F(DataFileTest, ResetGoesBackToTheFirstRecord) {
     DataFile file(dir.path());
     file.open();
     file.seek(3);
-    file.read();
+    file.read(buffer);
     ASSERT_TRUE(file.endOfFile());
     file.setStatus(file_status::NoRoom);
     file.reset();
     EXPECT_FALSE(file.endOfFile());
     EXPECT_EQ(file.status(), 0);
-    file.read();
-    EXPECT_EQ(lastName(file), "CONTROL RECORD");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "CONTROL RECORD");
 }
 
 TEST_F(DataFileTest, SameFileByAnyName) {
