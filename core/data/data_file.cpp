@@ -282,8 +282,8 @@ void DataFile::read(RecordBuffer& record) {
             position_ >= blockFirstRecord_ && position_ < blockFirstRecord_ + blockRecords_;
         if (!inBlock) {
             block_.resize(static_cast<std::size_t>(kBlockRecords) * kRecordSize);
-            const ssize_t got =
-                readFully(fd_.get(), block_.data(), block_.size(), static_cast<off_t>(recordOffset(position_)));
+            const ssize_t got = readFully(fd_.get(), block_.data(), block_.size(),
+                                          static_cast<off_t>(recordOffset(position_)));
             if (got < 0) {
                 status_ = statusForErrno(errno);
                 blockRecords_ = 0;
@@ -388,8 +388,7 @@ void DataFile::fail(std::int16_t status, std::string_view step) {
     throw DataFileError{status, std::string(step)};
 }
 
-std::optional<RecordBuffer> DataFile::readRecord(std::int32_t recordNumber,
-                                                 std::string_view step) {
+std::optional<RecordBuffer> DataFile::readRecord(std::int32_t recordNumber, std::string_view step) {
     status_ = file_status::Ok;
     RecordBuffer record;
     seek(recordNumber);
@@ -451,6 +450,5 @@ void DataFile::takeBackSequence() {
     }
     lengthAtSequenceStart_ = -1;
 }
-
 
 }  // namespace bsk

@@ -1,7 +1,7 @@
 #pragma once
 // The data file BSKTBALL.DAT: one handle and its error status; records are read and written as
-// values, by record number. Operations follow the DOS record-file rules: a failing operation leaves a nonzero status,
-// and while the status is nonzero every positioning, read or write does nothing.
+// values, by record number. Operations follow the DOS record-file rules: a failing operation leaves
+// a nonzero status, and while the status is nonzero every positioning, read or write does nothing.
 
 #include <sys/types.h>
 

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "core/data/player_walk.h"
+#include "core/data/record_image.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
@@ -77,8 +80,10 @@ TEST_F(DataFileTest, CheckedStepsDoTheWholeStepAndThrowTheStatusWithTheStepName)
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"R", [&] { file.readRecord(2, "R"); }},     {"S", [&] { file.readStoredRecord(2, "S"); }},
-        {"W", [&] { file.writeRecord(2, buffer, "W"); }},    {"N", [&] { file.readNextRecord("N"); }},
+        {"R", [&] { file.readRecord(2, "R"); }},
+        {"S", [&] { file.readStoredRecord(2, "S"); }},
+        {"W", [&] { file.writeRecord(2, buffer, "W"); }},
+        {"N", [&] { file.readNextRecord("N"); }},
         {"A", [&] { file.advanceNextRecord("A"); }},
     };
     for (const Case& c : cases) {
@@ -525,6 +530,90 @@ TEST(StatusForErrno, MapsOperatingSystemErrors) {
         const std::int16_t status = statusForErrno(error);
         EXPECT_TRUE(status >= 1 && status <= 18) << error;
     }
+}
+
+}  // namespace
+}  // namespace bsk
+
+namespace bsk {
+namespace {
+
+TEST_F(DataFileTest, RecordsAreReadAndWrittenAsValuesByNumber) {
+    writePlayers({"ALPHA", "BRAVO"});
+    DataFile file(dir.path());
+    file.open();
+    // Past the end: nothing for readRecord, Illegal Block for a record that must be on file.
+    for (const std::int32_t past : {4, 5, 30000}) {
+        EXPECT_FALSE(file.readRecord(past, "READ")) << past;
+        const std::optional<DataFileError> failure =
+            failureOf([&] { file.readStoredRecord(past, "BSKTMAPR"); });
+        ASSERT_TRUE(failure) << past;
+        EXPECT_EQ(failure->status, file_status::IllegalBlock);
+    }
+    const RecordBuffer alpha = file.readStoredRecord(2, "READ");
+    EXPECT_EQ(recordText(alpha, TextField::LastName), "ALPHA");
+
+    // The control record written whole, every byte as given.
+    ControlRecord control = file.readControl("GETMAX");
+    EXPECT_EQ(control.NextRecord(), 4);
+    control.bytes[170] = 0x5A;
+    control.setNextRecord(3);
+    file.writeControl(control, "WRITE");
+    EXPECT_EQ(test::readRecords(dataPath())[0], control.bytes);
+    EXPECT_EQ(file.readControl("GETMAX").bytes, control.bytes);
+    EXPECT_TRUE(file.readControl("GETMAX").countsPlayer(2));
+    EXPECT_FALSE(file.readControl("GETMAX").countsPlayer(3));
+    // A read changes no record held before it.
+    EXPECT_EQ(recordText(alpha, TextField::LastName), "ALPHA");
+}
+
+TEST_F(DataFileTest, TheWalkHandsEachPlayersRecord) {
+    writePlayers({"ALPHA", "BRAVO", "CHARLIE"});
+    const std::vector<RecordBuffer> stored = test::readRecords(dataPath());
+    DataFile file(dir.path());
+    file.open();
+    std::vector<std::int16_t> ids;
+    forEachPlayer(file, "ALL", "WALK", [&](std::int16_t id, RecordBuffer& record) {
+        ids.push_back(id);
+        EXPECT_EQ(record, stored[static_cast<std::size_t>(id - 1)]) << id;
+        // The walk's own copy: changing it changes neither the file nor the next record.
+        PlayerRecord(record).setText(TextField::LastName, "CHANGED");
+    });
+    EXPECT_EQ(ids, (std::vector<std::int16_t>{2, 3, 4}));
+    EXPECT_EQ(test::readRecords(dataPath()), stored);
+}
+
+TEST(RecordImage, HoldsRecordsAsTheDataFileDoes) {
+    RecordImage image;
+    EXPECT_FALSE(image.readControl());
+    image.writeControl(newControlRecord());
+    ASSERT_TRUE(image.readControl());
+    EXPECT_EQ(image.readControl()->NextRecord(), kFirstPlayerRecord);
+
+    // Written past the end, the image lengthens with zero records between.
+    const RecordBuffer player = test::playerRecord({.lastName = "DELTA"});
+    image.writeRecord(4, player);
+    EXPECT_EQ(image.wholeRecords(), 4);
+    EXPECT_EQ(image.readRecord(3), RecordBuffer{});
+    EXPECT_EQ(image.readRecord(4), player);
+    EXPECT_FALSE(image.readRecord(5));
+    EXPECT_FALSE(image.readRecord(0));
+
+    // A part of a record at the end is none.
+    image.content().append(10, 'x');
+    EXPECT_EQ(image.wholeRecords(), 4);
+    EXPECT_FALSE(image.readRecord(5));
+}
+
+TEST(ControlRecord, NextRecordRules) {
+    EXPECT_FALSE(isNextRecord(1));
+    EXPECT_TRUE(isNextRecord(2));
+    EXPECT_TRUE(isNextRecord(32767));
+    EXPECT_FALSE(isNextRecord(32768));
+    EXPECT_TRUE(hasRoomAt(32766));
+    EXPECT_FALSE(hasRoomAt(32767));
+    EXPECT_EQ(recordOffset(1), 0);
+    EXPECT_EQ(recordOffset(32767), std::int64_t{32766} * kRecordSize);
 }
 
 }  // namespace
