@@ -388,13 +388,17 @@ void DataFile::fail(std::int16_t status, std::string_view step) {
     throw DataFileError{status, std::string(step)};
 }
 
-std::optional<RecordBuffer> DataFile::readRecord(std::int32_t recordNumber, std::string_view step) {
+bool DataFile::readRecord(std::int32_t recordNumber, RecordBuffer& record, std::string_view step) {
     status_ = file_status::Ok;
-    RecordBuffer record;
     seek(recordNumber);
     read(record);
     if (status_ != file_status::Ok) fail(status_, step);
-    if (endOfFile_) return std::nullopt;
+    return !endOfFile_;
+}
+
+std::optional<RecordBuffer> DataFile::readRecord(std::int32_t recordNumber, std::string_view step) {
+    RecordBuffer record;
+    if (!readRecord(recordNumber, record, step)) return std::nullopt;
     return record;
 }
 

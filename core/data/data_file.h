@@ -106,6 +106,9 @@ class DataFile {
     //
     // Record recordNumber; nothing at the end of the file.
     std::optional<RecordBuffer> readRecord(std::int32_t recordNumber, std::string_view step);
+    // The same into record, for a walk that reads every record of the file into one; false at
+    // the end of the file (record then keeps what it held).
+    bool readRecord(std::int32_t recordNumber, RecordBuffer& record, std::string_view step);
     // The same for a record that must be on file: the end of the file fails with status 17.
     RecordBuffer readStoredRecord(std::int32_t recordNumber, std::string_view step);
     // Writes record as record recordNumber.
