@@ -1,10 +1,12 @@
 #include "commandline/command_table.h"
 
+#include "commandline/career_command.h"
 #include "commandline/check_command.h"
 #include "commandline/export_command.h"
 #include "commandline/import_command.h"
 #include "commandline/leaders_command.h"
 #include "commandline/report_command.h"
+#include "commandline/season_command.h"
 
 namespace bsk {
 
@@ -28,6 +30,13 @@ const Command kCommands[] = {
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
      "bsktball [-C DIR] import players|games FILE",
      setUpCommand<ImportOptions, setUpImport, runImport>},
+    {"season",
+     "close the season: the data file and its game log kept as NAME.DAT and NAME.DB, and the "
+     "same players go on with every count 0",
+     "bsktball [-C DIR] season close NAME", setUpCommand<SeasonOptions, setUpSeason, runSeason>},
+    {"career", "each player's totals and per-game figures over several season files",
+     "bsktball [-C DIR] career --data PATH... [--format text|csv|json]",
+     setUpCommand<CareerOptions, setUpCareer, runCareer>},
     {"check",
      "check the data file (reads it, never writes); exit 1 with findings, 2 when it cannot",
      "bsktball [-C DIR] check", setUpCommand<CheckOptions, setUpCheck, runCheck>},

@@ -14,6 +14,7 @@ declare -A allowed=(
     [core/reports]="base core/data"
     [core/exports]="base core/data"
     [core/imports]="base core/data core/exports"
+    [core/league]="base core/data core/exports core/gamelog"
     [fullscreen/screen]="base"
     [fullscreen/terminal]="base fullscreen/screen"
     [fullscreen/service]="base core/data fullscreen/screen"
@@ -21,7 +22,8 @@ declare -A allowed=(
     [fullscreen/reports]="base core/data core/reports fullscreen/screen fullscreen/service"
     [fullscreen/shell]="base core/data core/reports fullscreen/screen fullscreen/service
                         fullscreen/maintenance fullscreen/reports"
-    [commandline]="base core/data core/reports core/exports core/imports"
+    [commandline]="base core/data core/reports core/exports core/imports core/gamelog
+                   core/league"
     [main]="base core/data fullscreen/screen fullscreen/terminal fullscreen/service
             fullscreen/shell commandline"
 )

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "base/number_text.h"
-#include "base/utf8.h"
 #include "core/data/player_walk.h"
+#include "core/exports/text_table.h"
 
 namespace bsk {
 
@@ -17,8 +17,6 @@ int compareRatios(Ratio a, Ratio b) {
     const std::int64_t right = b.numerator * a.divisor;
     return left < right ? -1 : left > right ? 1 : 0;
 }
-
-enum class Align { Left, Right };
 
 }  // namespace
 
@@ -60,10 +58,7 @@ std::vector<Leader> findLeaders(DataFile& file, std::string_view teamSelection,
 }
 
 std::string leaderTable(const std::vector<Leader>& leaders, ExportColumn by) {
-    constexpr std::size_t kColumns = 6;
-    const std::array<Align, kColumns> align{Align::Right, Align::Right, Align::Left,
-                                            Align::Left,  Align::Right, Align::Right};
-    std::vector<std::array<std::string, kColumns>> rows;
+    std::vector<std::vector<std::string>> rows;
     rows.push_back({"Rank", "ID", "Name", "Team", "Games", std::string(columnInfo(by).name)});
     for (const Leader& leader : leaders) {
         const PlayerFigures& figures = leader.figures;
@@ -71,26 +66,8 @@ std::string leaderTable(const std::vector<Leader>& leaders, ExportColumn by) {
                         playerName(figures), columnText(figures, ExportColumn::Team),
                         columnText(figures, ExportColumn::Games), columnText(figures, by)});
     }
-    std::array<std::size_t, kColumns> widths{};
-    for (const auto& row : rows) {
-        for (std::size_t column = 0; column < kColumns; ++column) {
-            widths[column] = std::max(widths[column], utf8::codePointCount(row[column]));
-        }
-    }
-    std::string table;
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t column = 0; column < kColumns; ++column) {
-            const std::size_t padding = widths[column] - utf8::codePointCount(row[column]);
-            if (column > 0) line += "  ";
-            if (align[column] == Align::Right) line.append(padding, ' ');
-            line += row[column];
-            if (align[column] == Align::Left) line.append(padding, ' ');
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        table += line + "\n";
-    }
-    return table;
+    return alignedTable(
+        rows, {Align::Right, Align::Right, Align::Left, Align::Left, Align::Right, Align::Right});
 }
 
 }  // namespace bsk
