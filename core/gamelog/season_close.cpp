@@ -208,11 +208,16 @@ void refuseSeasonClose(GameLog& log, const std::filesystem::path& name) {
     }
 }
 
-void closeSeason(DataFile& dataFile, GameLog& log, const std::filesystem::path& name) {
+void closeSeason(DataFile& dataFile, GameLog& log, const std::filesystem::path& name,
+                 const CloseSeam& seam) {
+    const auto reached = [&seam](CloseStep step) {
+        if (seam) seam(step);
+    };
     refuseSeasonClose(log, name);
     const KeptSeason kept = keptSeasonOf(name);
     const std::filesystem::path logPath = log.path();
     backUpPair(dataFile, log);
+    reached(CloseStep::BackedUp);
 
     const std::filesystem::path dataPath = replacedPathOf(dataFile);
     std::string content;
@@ -227,6 +232,7 @@ void closeSeason(DataFile& dataFile, GameLog& log, const std::filesystem::path& 
     check(dataFile.path(),
           staged.stage(dataPath, newSeasonContent(content), dataFile.descriptor()));
     const UniqueFd newFileLock = lockStaged(staged);
+    reached(CloseStep::NewFileWritten);
 
     CloseNote note;
     struct stat opened {};
@@ -248,15 +254,18 @@ void closeSeason(DataFile& dataFile, GameLog& log, const std::filesystem::path& 
     }
     const std::filesystem::path notePath = closeNotePathFor(dataFile.path());
     check(notePath, writeNewWholeFile(notePath, noteText(note), 0600));
+    reached(CloseStep::NoteWritten);
     try {
         linkOrCopy(dataPath, kept.dataFile, content);
         if (hadLog) linkOrCopy(logPath, kept.log, logContent);
         check(kept.dataFile, syncDirectoryOf(kept.dataFile));
+        reached(CloseStep::SeasonKept);
         if (hadLog) {
             const std::filesystem::path aside = logAsidePathFor(dataFile.path());
             if (::rename(logPath.c_str(), aside.c_str()) != 0) failOn(logPath, errno);
             check(aside, syncDirectoryOf(aside));
         }
+        reached(CloseStep::LogMovedAside);
         check(dataFile.path(), staged.place());
     } catch (const GameLogError&) {
         takeBack(dataFile, note);
@@ -264,8 +273,10 @@ void closeSeason(DataFile& dataFile, GameLog& log, const std::filesystem::path& 
         log = GameLog(logPath, GameLog::Access::ReadWrite);
         throw;
     }
+    reached(CloseStep::Renamed);
     finish(dataFile, note);
     check(notePath, removeFileDurably(notePath));
+    reached(CloseStep::Finished);
     log = GameLog(logPath, GameLog::Access::ReadWrite);
 }
 

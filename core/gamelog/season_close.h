@@ -16,6 +16,7 @@
 // completeStoppedClose() finishes or takes back a close stopped between them.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/data/data_file.h"
@@ -44,11 +45,25 @@ std::string newSeasonContent(std::string_view oldContent);
 // holds it).
 void refuseSeasonClose(GameLog& log, const std::filesystem::path& name);
 
+// The step of a close just done, for a fault seam called after each one.
+enum class CloseStep {
+    BackedUp = 1,
+    NewFileWritten,
+    NoteWritten,
+    SeasonKept,
+    LogMovedAside,
+    Renamed,
+    Finished
+};
+using CloseSeam = std::function<void(CloseStep)>;
+
 // Closes the season of dataFile (open under the exclusive lock, its pending changes completed)
 // into name; log is then the new season's (none yet). Refused, nothing changed, as
 // refuseSeasonClose() refuses. Throws GameLogError naming the file and the reason; a step that
 // fails takes back what was done.
-void closeSeason(DataFile& dataFile, GameLog& log, const std::filesystem::path& name);
+// seam (when set) is called after each step, so that a test can stop the close there.
+void closeSeason(DataFile& dataFile, GameLog& log, const std::filesystem::path& name,
+                 const CloseSeam& seam = {});
 
 // At an exclusive open of the data file, before its log is opened: a close that was stopped
 // is finished (the data file is the new one: what was moved aside and the note are removed)
