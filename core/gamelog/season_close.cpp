@@ -282,6 +282,7 @@ void closeSeason(DataFile& dataFile, GameLog& log, const std::filesystem::path& 
 
 bool completeStoppedClose(const DataFile& dataFile) {
     const std::filesystem::path notePath = closeNotePathFor(dataFile.path());
+    removeLeftovers(notePath);  // a note killed before it was in place
     if (!hasEntry(notePath)) return false;
     const CloseNote note = readNote(notePath);
     struct stat opened {};
