@@ -39,7 +39,7 @@ TEST(ImportPlayersTest, NewPlayersAtNextRecordStoredAsTheFormStoresThem) {
     const std::string before = fileOf({PlayerData{.lastName = "FIRST"}});
     const ImportResult result = importText(ImportKind::Players,
                                            "team,last_name,ppg,first_name,comments,fta,ftm,games\n"
-                                           "Lakers,M\xC3\xBCller,9.9,Ann,Good hands,4,3,1\n"
+                                           "Lakers,M\xC3\xBCller,3.0,Ann,Good hands,4,3,1\n"
                                            ",Bo,,,,,,\n",
                                            before);
     ASSERT_TRUE(result.problems.empty()) << result.problems.front().reason;
@@ -122,7 +122,7 @@ TEST(ImportGamesTest, RowsAddToTheStoredTotals) {
     const ImportResult result = importText(ImportKind::Games,
                                            "id,last_name,fta,ftm,fg2a,fg2m,fg3a,fg3m,oreb,dreb,"
                                            "ast,stl,blk,pf,tov,pts\n"
-                                           "2,ignored,3,1,10,5,4,2,1,2,3,4,5,6,1,999\n"
+                                           "2,a,3,1,10,5,4,2,1,2,3,4,5,6,1,17\n"
                                            "2,,1,1,,,,,,,,,,,,\n"
                                            "3,,,,,,,,,,,,,,,\n",
                                            before);
@@ -168,8 +168,14 @@ TEST(ImportRefusalTest, BadInputsListTheirProblems) {
     const ImportKind P = ImportKind::Players;
     const ImportKind G = ImportKind::Games;
     const Case cases[] = {
-        {P, "last_name,height\nA,2\n", {{1, "unknown column \"height\""}}},
-        {P, "Last_Name\nA\n", {{1, "unknown column \"Last_Name\""}, {1, "no last_name column"}}},
+        {P,
+         "last_name,height\nA,2\n",
+         {{1, "unknown column \"height\" (not an export column; --ignore height leaves it out)"}}},
+        {P,
+         "Last Name,Jersey No\nZ,2\n",
+         {{1,
+           "unknown column \"Jersey No\" (not an export column; --ignore \"Jersey No\" "
+           "leaves it out)"}}},
         {P, "first_name\nA\n", {{1, "no last_name column"}}},
         {G, "last_name,ftm\nA,1\n", {{1, "no id column"}}},
         {P, "last_name,team,team\nA,x,y\n", {{1, "column \"team\" appears twice"}}},
@@ -178,10 +184,14 @@ TEST(ImportRefusalTest, BadInputsListTheirProblems) {
          {{2, "1 fields where the header has 2"}, {3, "3 fields where the header has 2"}}},
         {P,
          "last_name\n\xE2\x82\xAC\n",
-         {{2, "last_name \"\xE2\x82\xAC\" holds a character without a code page 437 form"}}},
+         {{2,
+           "last_name \"\xE2\x82\xAC\" holds a character without a code page 437 form (and "
+           "no ASCII transliteration)"}}},
         {P,
          "last_name,first_name\nA,\tTab\n",
-         {{2, "first_name \"?Tab\" holds a character without a code page 437 form"}}},
+         {{2,
+           "first_name \"?Tab\" holds a character without a code page 437 form (and no "
+           "ASCII transliteration)"}}},
         {P,
          "last_name\n" + std::string(21, 'x') + "\n",
          {{2, "last_name \"" + std::string(21, 'x') + "\" is longer than 20 characters"}}},
@@ -210,10 +220,11 @@ TEST(ImportRefusalTest, BadInputsListTheirProblems) {
          {{2, "id \"1\" is not a player"},
           {3, "id \"0\" is not a player"},
           {4, "id \"4\" is not a player"},
-          {6, "id \"x\" is not a player"},
-          {7, "id \"\" is not a player"}}},
+          {6, "id \"x\" is not a player"}}},
         {G, "id,fta\n2,700\n3,1\n2,67\n2,1\n", {{5, "fta of player 2 would pass 32767"}}},
-        {G, "id,\x1B[2J\n2,1\n", {{1, "unknown column \"?[2J\""}}},
+        {G,
+         "id,\x1B[2J\n2,1\n",
+         {{1, "unknown column \"?[2J\" (not an export column; --ignore \"?[2J\" leaves it out)"}}},
     };
     for (const Case& c : cases) {
         const ImportResult result = importText(c.kind, c.csv, file);
