@@ -24,6 +24,11 @@ constexpr const char* kNothingImported = "; nothing imported";
 // Opening the data file again when another program replaced it between the open and the lock.
 constexpr int kOpenAttempts = 3;
 
+// "1 player", "8 players".
+std::string counted(std::size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 int fail(std::ostream& err, std::string_view name, std::string_view reason) {
     err << "bsktball: " << printableText(name) << ": " << reason << '\n';
     return kFailed;
@@ -40,6 +45,25 @@ void openLocked(DataFile& dataFile) {
     dataFile.setStatus(file_status::FileLost);
 }
 
+// What an accepted import reports.
+std::string doneText(ImportKind kind, const ImportResult& result) {
+    std::string text;
+    if (kind == ImportKind::Games) {
+        return counted(result.players, "player") + ", " +
+               counted(static_cast<std::size_t>(result.points), "point") + "\n";
+    }
+    for (const ImportedPlayer& player : result.added) {
+        text += "ID " + std::to_string(player.id) + ": " +
+                cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
+        if (!player.firstName.empty()) {
+            text += ", " + cp437::toUtf8(player.firstName, cp437::LineControls::AsGlyphs);
+        }
+        if (player.fileId) text += " (id " + *player.fileId + " in the file)";
+        text += '\n';
+    }
+    return text + counted(result.added.size(), "player") + " added\n";
+}
+
 mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -49,7 +73,8 @@ mode_t newFileMode() {
 }  // namespace
 
 int runImport(ImportKind kind, const std::filesystem::path& directory,
-              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err) {
+              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err,
+              const ImportOptions& options) {
     const std::string csvName = csvFile.string();
     int openError = 0;
     const UniqueFd csv = openRegularFile(csvFile, openError);
@@ -104,11 +129,11 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
 
     // The rows are checked and applied as they are read: memory holds the data file's image
     // and what the rows add to it, not the rows.
-    RowImport import(kind, content);
+    RowImport import(kind, content, options);
     if (import.unsoundFile()) {
         return fail(err, dataName, "not a sound data file; bsktball check lists why");
     }
-    CsvReader reader(import);
+    CsvReader reader(import, options.separator);
     if (const int error = reader.readFile(csv.get())) {
         return fail(err, csvName, std::strerror(error));
     }
@@ -130,7 +155,12 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         return kFailed;
     }
 
-    if (!creating && result.content == content) return 0;  // no rows: nothing to change
+    const bool noRows = kind == ImportKind::Players ? result.added.empty() : result.players == 0;
+    if (!creating && noRows) {
+        out << "no rows; the data file is unchanged\n";
+        out.flush();
+        return 0;
+    }
     // A backup name taken by a directory is refused before the report is out.
     struct stat backupStatus {};
     if (!creating && ::lstat(backupPathFor(dataPath).c_str(), &backupStatus) == 0 &&
@@ -139,13 +169,10 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     }
     // What the import reports is out before anything changes: when it cannot be written,
     // nothing is imported, and a script that runs the import again adds the players once.
-    for (const ImportedPlayer& player : result.added) {
-        out << "ID " << player.id << ": "
-            << cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
-        if (!player.firstName.empty())
-            out << ", " << cp437::toUtf8(player.firstName, cp437::LineControls::AsGlyphs);
-        out << '\n';
+    for (const ImportProblem& note : result.notes) {
+        err << printableText(csvName) << ':' << note.line << ": " << note.reason << '\n';
     }
+    out << doneText(kind, result);
     out.flush();
     if (!out) {
         return fail(err, "standard output", std::string("cannot be written") + kNothingImported);

@@ -22,10 +22,10 @@ enum class ImportKind { Players, Games };
 
 // How the file is read, as the command line's options set it.
 struct ImportOptions {
-    std::optional<char> separator;     // nothing: found from the header line
-    std::vector<std::string> ignored;  // header names whose columns are left out (--ignore)
-    bool transliterate = false;        // texts without a code page 437 form in ASCII
-    bool again = false;                // import players: rows of players already on file too
+    std::optional<char> separator{};     // nothing: found from the header line
+    std::vector<std::string> ignored{};  // header names whose columns are left out (--ignore)
+    bool transliterate = false;          // texts without a code page 437 form in ASCII
+    bool again = false;                  // import players: rows of players already on file too
 };
 
 // A player added by import players: ID and stored names (trailing blanks removed).
