@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/number_text.h"
 #include "base/text_format.h"
 #include "fuzz/fuzz_run.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/number_text.h"
 #include "base/utf8.h"
 #include "core/data/player_walk.h"
 
@@ -66,7 +67,7 @@ std::string leaderTable(const std::vector<Leader>& leaders, ExportColumn by) {
     rows.push_back({"Rank", "ID", "Name", "Team", "Games", std::string(columnInfo(by).name)});
     for (const Leader& leader : leaders) {
         const PlayerFigures& figures = leader.figures;
-        rows.push_back({std::to_string(leader.rank), std::to_string(figures.id),
+        rows.push_back({wholeNumberText(leader.rank, 0), columnText(figures, ExportColumn::Id),
                         playerName(figures), columnText(figures, ExportColumn::Team),
                         columnText(figures, ExportColumn::Games), columnText(figures, by)});
     }

@@ -11,11 +11,6 @@ namespace bsk {
 
 namespace {
 
-void appendRatio(std::string& out, Ratio ratio, int decimals) {
-    char text[kNumberTextRoom];
-    out.append(text, static_cast<std::size_t>(putRatio(text, ratio, decimals) - text));
-}
-
 std::optional<TextField> textFieldOf(ExportColumn column) {
     switch (column) {
         case ExportColumn::LastName:
@@ -88,7 +83,7 @@ std::optional<double> exportedValue(const PlayerFigures& figures, ExportColumn c
     if (!ratio || ratio->divisor <= 0) return std::nullopt;
     const int decimals = columnInfo(column).decimals;
     return static_cast<double>(roundedScaled(*ratio, decimals)) /
-           static_cast<double>(ratio_text::kPowersOfTen[static_cast<std::size_t>(decimals)]);
+           static_cast<double>(number_text::kPowersOfTen[static_cast<std::size_t>(decimals)]);
 }
 
 std::string_view storedText(const PlayerFigures& figures, ExportColumn column) {
@@ -126,12 +121,6 @@ void appendColumnText(std::string& out, const PlayerFigures& figures, ExportColu
 std::string columnText(const PlayerFigures& figures, ExportColumn column) {
     std::string out;
     appendColumnText(out, figures, column);
-    return out;
-}
-
-std::string ratioText(Ratio ratio, int decimals) {
-    std::string out;
-    appendRatio(out, ratio, decimals);
     return out;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/ratio_text.h"
+#include "base/number_text.h"
 #include "core/data/player_record.h"
 #include "core/exports/export_columns.h"
 
@@ -146,10 +146,6 @@ template <ExportColumn column>
     }
 }
 std::string columnText(const PlayerFigures& figures, ExportColumn column);
-
-// The text of numerator / divisor with decimals places, rounded as above; empty when the
-// divisor is 0 or less.
-std::string ratioText(Ratio ratio, int decimals);
 
 // The stored text of a text column (code page 437, trailing blanks removed).
 std::string_view storedText(const PlayerFigures& figures, ExportColumn column);

@@ -61,7 +61,7 @@ void appendBar(std::string& out, std::string_view cssClass, const PlayerFigures&
     out += "<rect class=\"bar ";
     out += cssClass;
     out += "\" data-id=\"";
-    out += std::to_string(player.id);
+    appendColumnText(out, player, ExportColumn::Id);
     out += '"';
     appendAttribute(out, "x", x);
     appendAttribute(out, "y", y);
@@ -86,7 +86,7 @@ void appendNoData(std::string& out, std::string_view text) {
 
 std::string playerLabel(const PlayerFigures& player) {
     std::string label = playerName(player);
-    return label.empty() ? "ID " + std::to_string(player.id) : label;
+    return label.empty() ? "ID " + columnText(player, ExportColumn::Id) : label;
 }
 
 void appendPointsChart(std::string& out, const SeasonPage& page) {

@@ -19,7 +19,7 @@ class IdListReport final : public ReportBody {
 
     int writePlayer(ReportFile& out, std::int16_t id, const PlayerRecord& player) override {
         PieceCursor line = out.piecesStart();
-        line.putNumber<5>(id);
+        line.putCount<5>(id);
         line.put(' ');
         line.putInWidth(player.text(TextField::LastName), 20);
         line.put(' ');
@@ -27,7 +27,7 @@ class IdListReport final : public ReportBody {
         line.put(' ');
         line.put(player.text(TextField::Team));
         line.put(' ');
-        line.putNumber<5>(player.number(NumberField::Games));
+        line.putCount<5>(player.number(NumberField::Games));
         out.putLineEnd(line);
         line.put("      ");
         line.putInWidth(player.text(TextField::Comments), 74);

@@ -25,16 +25,16 @@ constexpr std::array<NumberField, 8> kOffensiveFields = {
 // The counts in width 3, each (attempts, made) pair followed by its ratio.
 void putOffensiveCounts(PieceCursor& line, const OffensiveCounts& counts) {
     for (std::size_t pair = 0; pair < 3; ++pair) {
-        line.putNumber<3>(counts[2 * pair]);
+        line.putCount<3>(counts[2 * pair]);
         line.put(' ');
-        line.putNumber<3>(counts[2 * pair + 1]);
+        line.putCount<3>(counts[2 * pair + 1]);
         line.put(' ');
         putRatio(line, counts[2 * pair], counts[2 * pair + 1]);
         line.put(' ');
     }
-    line.putNumber<3>(counts[6]);
+    line.putCount<3>(counts[6]);
     line.put(' ');
-    line.putNumber<3>(counts[7]);
+    line.putCount<3>(counts[7]);
 }
 
 // The counts of a line or the totals, then the end of the line.

@@ -40,10 +40,10 @@ void writeTotalsLead(ReportFile& out) {
 void putCountsWithAverages(PieceCursor& line, std::int64_t games,
                            std::span<const std::int64_t> counts,
                            std::span<const std::optional<float>> averages) {
-    line.putNumber<5>(games);
+    line.putCount<5>(games);
     for (std::size_t index = 0; index < counts.size(); ++index) {
         line.put(' ');
-        line.putNumber<5>(counts[index]);
+        line.putCount<5>(counts[index]);
         line.put(' ');
         if (averages[index]) {
             putAverage(line, *averages[index], counts[index], games);

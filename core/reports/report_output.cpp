@@ -1,10 +1,8 @@
 #include "core/reports/report_output.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "base/clock.h"
-#include "base/text_format.h"
 #include "core/data/team_selection.h"
 #include "core/reports/report_destination.h"
 #include "core/reports/report_walk.h"
@@ -53,28 +51,6 @@ void ReportFile::appendLong(const char* bytes, std::size_t size) {
         size -= piece;
         if (used_ == pending_.size()) flush();
     }
-}
-
-void ReportFile::appendBlanks(std::size_t count) {
-    while (count > 0) {
-        const std::size_t piece = std::min(count, pending_.size() - used_);
-        std::fill_n(pending_.begin() + static_cast<std::ptrdiff_t>(used_), piece, ' ');
-        used_ += piece;
-        count -= piece;
-        if (used_ == pending_.size()) flush();
-    }
-}
-
-void ReportFile::writeReal(float value, int decimals, int width, std::string_view tooLong) {
-    if (!sink_) return;
-    if (width > static_cast<int>(kPiecesRoom) || tooLong.size() > kPiecesRoom) {
-        const std::string text = realText(value, decimals, width);
-        write(text.size() > static_cast<std::size_t>(width) ? tooLong : std::string_view(text));
-        return;
-    }
-    PieceCursor cursor = piecesStart();
-    cursor.putReal(value, decimals, width, tooLong);
-    piecesEnd(cursor);
 }
 
 void ReportFile::formFeed() {
@@ -137,8 +113,9 @@ void ReportPages::PAGEHEADER() {
     ReportFile_.write(HeaderDate.view());
     ReportFile_.write(kTitle);
     ReportFile_.write(kPageText);
-    ReportFile_.writeNumber(PageNumber, 2);
-    ReportFile_.endLine();
+    PieceCursor pageNumber = ReportFile_.piecesStart();
+    pageNumber.putCount<2>(PageNumber);
+    ReportFile_.piecesEndLine(pageNumber);
     ReportFile_.write(kCreditIndent);
     ReportFile_.write(kCredit);
     ReportFile_.endLine();

@@ -50,14 +50,6 @@ class ReportFile {
     void open(std::unique_ptr<ReportSink> sink);
     void write(std::string_view text);  // a text written whole
     void write(char character);
-    // A text in a field of width: right-aligned with leading blanks, or cut to its first
-    // width characters.
-    void writeInWidth(std::string_view text, int width);
-    // A whole number right-aligned in width, written whole when longer.
-    void writeNumber(long value, int width);
-    // A real number text (realText with decimals) right-aligned in width, or tooLong when
-    // that text takes more than width characters.
-    void writeReal(float value, int decimals, int width, std::string_view tooLong);
     void endLine();   // 0x0D 0x0A
     void formFeed();  // 0x0C
     bool lineOpen() const { return lineOpen_; }
@@ -100,7 +92,6 @@ class ReportFile {
     static constexpr std::size_t kChunkSize = 64 * 1024;
     void opened();  // the sink just set up
     void appendLong(const char* bytes, std::size_t size);
-    void appendBlanks(std::size_t count);
     void flush();
     // Notes the count bytes about to be put at the cursor as the report's own controls.
     void markOwnControls(PieceCursor cursor, std::uint32_t count) {
@@ -134,30 +125,6 @@ inline void ReportFile::write(char character) {
     if (!sink_) return;
     PieceCursor cursor = piecesStart();
     cursor.put(character);
-    piecesEnd(cursor);
-}
-
-inline void ReportFile::writeInWidth(std::string_view text, int width) {
-    if (!sink_ || width <= 0) return;
-    const auto fieldWidth = static_cast<std::size_t>(width);
-    if (fieldWidth > kPiecesRoom) {
-        if (text.size() < fieldWidth) appendBlanks(fieldWidth - text.size());
-        write(text.substr(0, fieldWidth));
-        return;
-    }
-    PieceCursor cursor = piecesStart();
-    cursor.putInWidth(text, fieldWidth);
-    piecesEnd(cursor);
-}
-
-inline void ReportFile::writeNumber(long value, int width) {
-    if (!sink_) return;
-    if (width > static_cast<int>(kPiecesRoom)) {
-        writeInWidth(std::to_string(value), width);
-        return;
-    }
-    PieceCursor cursor = piecesStart();
-    cursor.putNumber(value, width);
     piecesEnd(cursor);
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/text_format.h"
+#include "base/number_text.h"
 #include "fullscreen/screen/keys.h"
 #include "fullscreen/service/bsktcons.h"
 

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "base/clock.h"
+#include "base/number_text.h"
 #include "base/text_format.h"
 #include "core/data/player_statistics.h"
 #include "fullscreen/service/bsktcons.h"

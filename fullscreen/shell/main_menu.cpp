@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "base/clock.h"
-#include "base/text_format.h"
+#include "base/number_text.h"
 #include "fullscreen/screen/keys.h"
 #include "fullscreen/service/bsktcons.h"
 

@@ -103,14 +103,5 @@ TEST(PlayerFigures, NumericValuesAreExactAndTextsAreClean) {
     EXPECT_EQ(columnText(figures, C::Comments), "");
 }
 
-TEST(PlayerFigures, RatioTextEdges) {
-    EXPECT_EQ(ratioText({5, 10}, 0), "1");
-    EXPECT_EQ(ratioText({-5, 10}, 0), "-1");
-    EXPECT_EQ(ratioText({-4, 10}, 0), "0");
-    EXPECT_EQ(ratioText({1, 2000}, 3), "0.001");
-    EXPECT_EQ(ratioText({1, 2001}, 3), "0.000");
-    EXPECT_EQ(ratioText({7, 0}, 1), "");
-}
-
 }  // namespace
 }  // namespace bsk

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/number_text.h"
 #include "fullscreen/reports/report_printer.h"
 #include "support/statistics_report_fixture.h"
 #include "support/test_env.h"
@@ -171,11 +172,13 @@ TEST_F(ReportOutputTest, WidthRules) {
         for (const Case& c : table) {
             out.open(kOut, env.comm.file());
             out.write('[');
+            PieceCursor line = out.piecesStart();
             if (c.text.empty()) {
-                out.writeNumber(c.number, c.width);
+                line.putCount(c.number, c.width);
             } else {
-                out.writeInWidth(c.text, c.width);
+                line.putInWidth(c.text, static_cast<std::size_t>(c.width));
             }
+            out.piecesEnd(line);
             out.write(']');
             out.close();
             EXPECT_EQ(printed(), "[" + std::string(c.expected) + "]") << c.text << c.number;
@@ -184,7 +187,7 @@ TEST_F(ReportOutputTest, WidthRules) {
 }
 
 // A count in a width known when compiled gives the text of the general way: in its field, and
-// whole when negative or longer.
+// whole when negative or longer; both are the screens' text of the count.
 TEST(PieceCursor, NumberInACompiledWidthIsTheGeneralText) {
     const auto expectSame = [](auto putCompiled, int width) {
         for (long value = -40'000; value <= 1'100'000; ++value) {
@@ -193,17 +196,22 @@ TEST(PieceCursor, NumberInACompiledWidthIsTheGeneralText) {
             PieceCursor fast(compiled);
             putCompiled(fast, value);
             PieceCursor slow(general);
-            slow.putNumber(value, width);
+            slow.putCount(value, width);
             ASSERT_EQ(std::string_view(compiled, static_cast<std::size_t>(fast.at() - compiled)),
                       std::string_view(general, static_cast<std::size_t>(slow.at() - general)))
                 << value << " in " << width;
+            if (value % 997 == 0) {
+                ASSERT_EQ(std::string_view(general, static_cast<std::size_t>(slow.at() - general)),
+                          wholeNumberText(value, width))
+                    << value << " in " << width;
+            }
         }
     };
-    expectSame([](PieceCursor& line, long value) { line.putNumber<1>(value); }, 1);
-    expectSame([](PieceCursor& line, long value) { line.putNumber<3>(value); }, 3);
-    expectSame([](PieceCursor& line, long value) { line.putNumber<4>(value); }, 4);
-    expectSame([](PieceCursor& line, long value) { line.putNumber<5>(value); }, 5);
-    expectSame([](PieceCursor& line, long value) { line.putNumber<6>(value); }, 6);
+    expectSame([](PieceCursor& line, long value) { line.putCount<1>(value); }, 1);
+    expectSame([](PieceCursor& line, long value) { line.putCount<3>(value); }, 3);
+    expectSame([](PieceCursor& line, long value) { line.putCount<4>(value); }, 4);
+    expectSame([](PieceCursor& line, long value) { line.putCount<5>(value); }, 5);
+    expectSame([](PieceCursor& line, long value) { line.putCount<6>(value); }, 6);
 }
 
 TEST_F(ReportOutputTest, WideFieldsAndRealNumberFields) {
@@ -216,40 +224,42 @@ TEST_F(ReportOutputTest, WideFieldsAndRealNumberFields) {
         out.close();
         return printed();
     };
-    // Fields wider than a line's pieces take the long way, with the same rules.
-    EXPECT_EQ(written([&] { out.writeInWidth("abc", 300); }), "[" + std::string(297, ' ') + "abc]");
-    EXPECT_EQ(written([&] { out.writeInWidth(std::string(400, 'x'), 300); }),
-              "[" + std::string(300, 'x') + "]");
-    EXPECT_EQ(written([&] { out.writeNumber(-42, 300); }), "[" + std::string(297, ' ') + "-42]");
+    // A text longer than a line's pieces takes the long way.
     EXPECT_EQ(written([&] { out.write(std::string(70'000, 'y')); }),
               "[" + std::string(70'000, 'y') + "]");
 
-    struct Case {
-        float value;
-        int decimals;
-        int width;
-        std::string_view expected;
+    // A quotient in its field, or the stand-in when its text is longer.
+    const auto quotient = [&](auto put) {
+        return written([&] {
+            PieceCursor line = out.piecesStart();
+            put(line);
+            out.piecesEnd(line);
+        });
     };
-    const Case reals[] = {
-        {0.5f, 3, 5, "0.500"},  {7.75f, 1, 5, "  7.8"},   {12.5f, 3, 5, "*****"},
-        {-0.5f, 3, 5, "*****"}, {-0.5f, 3, 6, "-0.500"},  {0.0f, 3, 5, "0.000"},
-        {7.75f, 1, 0, "*****"}, {1.0e20f, 0, 5, "*****"},
-    };
-    for (const Case& c : reals) {
-        EXPECT_EQ(written([&] { out.writeReal(c.value, c.decimals, c.width, "*****"); }),
-                  "[" + std::string(c.expected) + "]")
-            << c.value << " in " << c.width;
-    }
-    EXPECT_EQ(written([&] { out.writeReal(0.25f, 2, 300, "*"); }),
-              "[" + std::string(296, ' ') + "0.25]");
+    EXPECT_EQ(quotient([](PieceCursor& l) { l.putQuotient<3, 5>(0.5f, 1, 2, "*****"); }),
+              "[0.500]");
+    EXPECT_EQ(quotient([](PieceCursor& l) { l.putQuotient<1, 5>(7.75f, 31, 4, "*****"); }),
+              "[  7.8]");
+    EXPECT_EQ(quotient([](PieceCursor& l) { l.putQuotient<3, 5>(12.5f, 25, 2, "*****"); }),
+              "[*****]");
+    EXPECT_EQ(quotient([](PieceCursor& l) { l.putQuotient<3, 5>(-0.5f, -1, 2, "*****"); }),
+              "[*****]");
+    EXPECT_EQ(quotient([](PieceCursor& l) { l.putQuotient<3, 6>(-0.5f, -1, 2, "*****"); }),
+              "[-0.500]");
+    EXPECT_EQ(quotient([](PieceCursor& l) { l.putQuotient<3, 5>(0.0f, 0, 7, "*****"); }),
+              "[0.000]");
+    EXPECT_EQ(quotient([](PieceCursor& l) { l.putQuotient<0, 5>(1.0e20f, 0, 0, "*****"); }),
+              "[*****]");
 }
 
 TEST_F(ReportOutputTest, NothingIsWrittenWithoutADestination) {
     ReportFile unopened;
     unopened.write("text");
-    unopened.writeNumber(12, 5);
-    unopened.writeInWidth("abc", 40);
-    unopened.writeReal(0.5f, 3, 5, "*****");
+    PieceCursor line = unopened.piecesStart();
+    line.putCount(12, 5);
+    line.putInWidth("abc", 40);
+    line.putQuotient<3, 5>(0.5f, 1, 2, "*****");
+    unopened.piecesEnd(line);
     EXPECT_FALSE(unopened.isOpen());
     EXPECT_FALSE(unopened.lineOpen());
 }
