@@ -46,6 +46,7 @@ const std::vector<std::string> kSynopsis = {
     "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE]",
     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
     kImportSynopsis,
+    "bsktball [-C DIR] teams [--format text|csv|json]",
     "bsktball [-C DIR] check",
     "bsktball --help | -h,  bsktball COMMAND --help,  bsktball --version | -V",
 };
@@ -133,6 +134,7 @@ struct Arguments {
     std::string kind;
     bool utf8 = false;
     std::string format = "csv";
+    std::string teamsFormat = "text";
     std::string output = "-";
     std::string by = "ppg";
     std::string top = "10";
@@ -210,8 +212,8 @@ ReportKind reportKindNamed(const std::string& name) {
 }
 
 int runParsed(const CLI::App& reportCommand, const CLI::App& exportCommand,
-              const CLI::App& leadersCommand, const CLI::App& checkCommand,
-              const Arguments& arguments) {
+              const CLI::App& leadersCommand, const CLI::App& teamsCommand,
+              const CLI::App& checkCommand, const Arguments& arguments) {
     if ((reportCommand.parsed() || exportCommand.parsed()) &&
         withoutTrailingBlanks(arguments.output).empty()) {
         throw UsageError("--output: no output file named");
@@ -249,6 +251,12 @@ int runParsed(const CLI::App& reportCommand, const CLI::App& exportCommand,
         job.teamSelection = teamSelectionOf(arguments.team);
         enterDirectory(arguments);
         return runLeaders(job);
+    }
+    if (teamsCommand.parsed()) {
+        enterDirectory(arguments);
+        return runTeams(arguments.teamsFormat == "csv"    ? ExportFormat::Csv
+                        : arguments.teamsFormat == "json" ? ExportFormat::Json
+                                                          : ExportFormat::Html);
     }
     if (checkCommand.parsed()) {
         enterDirectory(arguments, kExitCouldNotCheck);
@@ -323,12 +331,18 @@ int runCommandLine(int argc, const char* const* argv) {
     ImportArguments importArguments;
     CLI::App* importCommand = addImportCommand(app, importArguments);
 
+    CLI::App* teamsCommand = app.add_subcommand(
+        "teams", "every team on file with its number of players, in the order they first appear");
+    teamsCommand->add_option("--format", arguments.teamsFormat, "text (the default), csv or json")
+        ->option_text("FORMAT")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+
     CLI::App* checkCommand = app.add_subcommand(
         "check",
         "check the data file (reads it, never writes); exit 1 with findings, 2 when it cannot");
 
-    for (CLI::App* command :
-         {reportCommand, exportCommand, leadersCommand, importCommand, checkCommand}) {
+    for (CLI::App* command : {reportCommand, exportCommand, leadersCommand, importCommand,
+                              teamsCommand, checkCommand}) {
         command->set_help_flag("-h,--help", "show this command's help and exit");
     }
 
@@ -357,12 +371,15 @@ int runCommandLine(int argc, const char* const* argv) {
             enterDirectory(arguments);
             return runImportCommand(importArguments);
         }
-        return runParsed(*reportCommand, *exportCommand, *leadersCommand, *checkCommand, arguments);
+        return runParsed(*reportCommand, *exportCommand, *leadersCommand, *teamsCommand,
+                         *checkCommand, arguments);
     } catch (const UsageError& error) {
         writeStandardError(failureLine(error.what()) + usageText());
         return kExitUsage;
     } catch (const JobFailure& error) {
-        writeStandardError(failureLine(error.what()));
+        writeStandardError(
+            failureLine(error.what()) +
+            (error.hint.empty() ? "" : printableText(error.hint, error.hint.size()) + "\n"));
         return error.exitStatus;
     } catch (const ReportOutputError& error) {
         writeStandardError(failureLine(error.what()));

@@ -8,6 +8,7 @@
 
 #include "commandline/jobs.h"
 #include "commandline/standard_output.h"
+#include "core/imports/csv_header.h"
 #include "core/imports/import_command.h"
 
 namespace bsk {
@@ -58,17 +59,40 @@ CLI::App* addImportCommand(CLI::App& app, ImportArguments& arguments) {
     command->add_option("file", arguments.file, "the CSV file, with a header of export columns")
         ->required()
         ->option_text("FILE");
+    command
+        ->add_option("--separator", arguments.separator,
+                     "comma, semicolon or tab between the fields (found from the header line "
+                     "by default)")
+        ->option_text("SEP")
+        ->check(CLI::IsMember({",", ";", "\t", "comma", "semicolon", "tab"}));
+    command
+        ->add_option("--ignore", arguments.ignored,
+                     "leave out the column NAME of the header (again for more columns)")
+        ->option_text("NAME")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command->add_flag("--transliterate", arguments.transliterate,
+                      "store a character that the data file cannot hold as ASCII (Nguy\u1EC5n "
+                      "as Nguyen), each text so changed listed");
+    command->add_flag("--again", arguments.again,
+                      "import players: also the rows of players already on file (the same "
+                      "names and team)");
     return command;
 }
 
 int runImportCommand(const ImportArguments& arguments) {
     const ImportKind kind = arguments.kind == "players" ? ImportKind::Players : ImportKind::Games;
+    ImportOptions options;
+    if (arguments.separator) options.separator = separatorNamed(*arguments.separator);
+    options.ignored = arguments.ignored;
+    options.transliterate = arguments.transliterate;
+    options.again = arguments.again;
     StandardOutputBuffer buffer;
     std::ostream out(&buffer);
     out.exceptions(std::ios::badbit);
     std::ostringstream err;
     try {
-        const int status = runImport(kind, ".", arguments.file, out, err);
+        const int status = runImport(kind, ".", arguments.file, out, err, options);
         writeStandardError(err.str());
         return status;
     } catch (const ReportOutputError& error) {

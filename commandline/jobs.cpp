@@ -1,9 +1,15 @@
 #include "commandline/jobs.h"
 
+#include <cstdio>
+#include <optional>
+
 #include "commandline/command_line.h"
 #include "commandline/standard_output.h"
 #include "core/data/data_file_check.h"
 #include "core/data/file_problem.h"
+#include "core/data/team_list.h"
+#include "core/data/team_selection.h"
+#include "core/exports/team_table.h"
 #include "core/reports/report_destination.h"
 
 namespace bsk {
@@ -34,7 +40,22 @@ void guarded(const DataFile& file, Steps steps) {
     }
 }
 
+// The teams of the open file, when a team is selected; nothing for "ALL".
+std::optional<TeamNotFound> missingTeam(DataFile& file, const std::string& teamSelection) {
+    if (teamSelection == kAllTeams) return std::nullopt;
+    std::vector<TeamCount> teams;
+    guarded(file, [&] { teams = teamsOnFile(file); });
+    if (selectsAPlayer(teams, teamSelection)) return std::nullopt;
+    return teamNotFound(teams, teamSelection);
+}
+
 }  // namespace
+
+void requireTeamOnFile(DataFile& file, const std::string& teamSelection) {
+    if (const std::optional<TeamNotFound> missing = missingTeam(file, teamSelection)) {
+        throw JobFailure(missing->message, kExitJobFailed, missing->hint);
+    }
+}
 
 void openDataFileForReading(DataFile& file) {
     openShared(file, kExitJobFailed);
@@ -66,6 +87,12 @@ std::unique_ptr<ReportSink> openOutput(const std::string& destination, const Dat
 int runReport(const ReportJob& job, const Clock& clock) {
     DataFile file;
     openDataFileForReading(file);
+    // A report of a team without players is printed as the screen prints it, with a note.
+    if (const std::optional<TeamNotFound> missing = missingTeam(file, job.teamSelection)) {
+        const std::string note = "bsktball: " + missing->message + "\n" + missing->hint + "\n";
+        std::fwrite(note.data(), 1, note.size(), stderr);
+        std::fflush(stderr);
+    }
     const bool utf8 = job.utf8 || (job.output == "-" && standardOutputIsTerminal());
     ReportFile out;
     out.open(openOutput(job.output, file, utf8, DestinationUse::Report));
@@ -77,6 +104,7 @@ int runReport(const ReportJob& job, const Clock& clock) {
 int runExport(const ExportJob& job, const Clock& clock) {
     DataFile file;
     openDataFileForReading(file);
+    requireTeamOnFile(file, job.teamSelection);
     if (job.format == ExportFormat::Html) {
         // The page is made whole before its destination is opened: a file that cannot be read
         // leaves no page behind.
@@ -102,11 +130,19 @@ int runExport(const ExportJob& job, const Clock& clock) {
 int runLeaders(const LeadersJob& job) {
     DataFile file;
     openDataFileForReading(file);
+    requireTeamOnFile(file, job.teamSelection);
     guarded(file, [&] {
         const std::vector<Leader> leaders = findLeaders(file, job.teamSelection, job.options);
         StandardOutputSink out;
         out.write(leaderTable(leaders, job.options.by));
     });
+    return 0;
+}
+
+int runTeams(ExportFormat format) {
+    DataFile file;
+    openDataFileForReading(file);
+    guarded(file, [&] { StandardOutputSink().write(teamTable(teamsOnFile(file), format)); });
     return 0;
 }
 

@@ -19,11 +19,12 @@
 namespace bsk {
 
 // "FILE: reason", printed as "bsktball: FILE: reason" with exit status 1 (2 for a check that
-// could not be made).
+// could not be made), and the hint on the next line when there is one.
 struct JobFailure : std::runtime_error {
-    explicit JobFailure(const std::string& message, int status = 1)
-        : std::runtime_error(message), exitStatus(status) {}
+    explicit JobFailure(const std::string& message, int status = 1, std::string hintText = {})
+        : std::runtime_error(message), exitStatus(status), hint(std::move(hintText)) {}
     int exitStatus;
+    std::string hint;
 };
 
 // Opens the data file for reading under a shared lock and reads its control record. A missing
@@ -54,11 +55,18 @@ struct ExportJob {
 // The rows of the export, or the season page dated by the clock.
 int runExport(const ExportJob& job, const Clock& clock);
 
+// A team selection ("ALL" or the 20-cell field) that takes no player of the open file throws
+// JobFailure: "no player is on team "..."" with the closest teams as its hint.
+void requireTeamOnFile(DataFile& file, const std::string& teamSelection);
+
 struct LeadersJob {
     LeaderOptions options;
     std::string teamSelection = "ALL";
 };
 int runLeaders(const LeadersJob& job);
+
+// The teams on file with their players, as text, CSV or JSON (team_table.h).
+int runTeams(ExportFormat format);
 
 // The findings and the summary on standard output: 0 clean, 1 with findings; a check that
 // could not be made (the file cannot be opened or read, standard output cannot be written)

@@ -67,6 +67,13 @@ std::vector<std::string> closestTeams(const std::vector<TeamCount>& teams,
         }
         if (distance == best) closest.push_back(team.team);
     }
+    if (!closest.empty() || typed.empty()) return closest;
+    // A part of a name ("lions" for "Lincoln Lions").
+    for (const TeamCount& team : teams) {
+        if (cp437::blankAndCaseFolded(team.team).find(typed) != std::string::npos) {
+            closest.push_back(team.team);
+        }
+    }
     return closest;
 }
 

@@ -24,8 +24,8 @@ std::vector<TeamCount> teamsOnFile(DataFile& file);
 bool selectsAPlayer(const std::vector<TeamCount>& teams, std::string_view teamSelection);
 
 // The stored team texts of teams closest to teamSelection, compared without regard to case and
-// blanks: those nearest in letters (a typo or two; none when no team is that near), in the order
-// of teams.
+// blanks: those nearest in letters (a typo or two), or else those that hold it ("lions" for
+// "Lincoln Lions"), in the order of teams; none when no team is that near.
 std::vector<std::string> closestTeams(const std::vector<TeamCount>& teams,
                                       std::string_view teamSelection);
 

@@ -60,6 +60,7 @@ TEST_F(TeamListTest, ASelectionThatTakesNoPlayerIsToldTheClosestTeams) {
         {"LincolnLions", "did you mean: Lincoln Lions?"},
         {"Lincon Lion", "did you mean: Lincoln Lions?"},
         {"munchen", "did you mean: M\xC3\xBCnchen?"},
+        {"lions", "did you mean: Lincoln Lions?"},
         {"Eagles", "bsktball teams lists the teams on file"},
     };
     for (const auto& c : cases) {
