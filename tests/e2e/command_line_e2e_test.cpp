@@ -179,7 +179,12 @@ TEST_F(CommandLineEndToEnd, ExportCsvAndJson) {
     EXPECT_EQ(csv.out, kCsv);
     EXPECT_EQ(run({"export", "--format=csv", "--team", "Eagles"}).out,
               kCsv.substr(0, kCsv.find("\r\n") + 2) + kCsv.substr(kCsv.find("4,SMITH")));
-    EXPECT_EQ(run({"export", "--team", "all"}).out, kCsv.substr(0, kCsv.find("\r\n") + 2));
+    // Lower-case "all" is a team name, as on the screen: one without players here.
+    const ProgramResult all = run({"export", "--team", "all"});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.out, "");
+    EXPECT_EQ(all.err,
+              "bsktball: no player is on team \"all\"\nbsktball teams lists the teams on file\n");
     EXPECT_EQ(run({"export", "--team", "ALL"}).out, kCsv);
 
     EXPECT_EQ(run({"export", "--output", "season.csv"}).status, 0);
@@ -310,7 +315,8 @@ TEST_F(CommandLineEndToEnd, UsageErrorsExitTwoWithTheUsage) {
             << shown << result.err;
     }
     EXPECT_EQ(test::fileBytes(dataFile()), before);
-    EXPECT_EQ(run({"export", "--team", "ABCDEFGHIJKLMNOPQRST"}).status, 0);  // 20 fit
+    // 20 fit: no usage error, a team without players.
+    EXPECT_EQ(run({"export", "--team", "ABCDEFGHIJKLMNOPQRST"}).status, 1);
 }
 
 TEST_F(CommandLineEndToEnd, HelpAndVersion) {
@@ -424,7 +430,7 @@ TEST_F(CommandLineEndToEnd, AnImportExitsZeroExactlyWhenItChangedTheFile) {
     }
     const ProgramResult done = run({"import", "players", "roster.csv"});
     EXPECT_EQ(done.status, 0) << done.err;
-    EXPECT_EQ(done.out, "ID 5: Okafor, Grace\n");
+    EXPECT_EQ(done.out, "ID 5: Okafor, Grace\n1 player added\n");
     EXPECT_EQ(test::fileBytes(dataFile()).size(), before.size() + kRecordSize);
     EXPECT_EQ(test::fileBytes(dir / "BSKTBALL.BAK"), before);
 }

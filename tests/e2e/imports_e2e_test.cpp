@@ -89,11 +89,13 @@ class ImportsEndToEnd : public ::testing::Test {
                   "ID 6: Adeyemi, Tola\n"
                   "ID 7: Novak, Ivana\n"
                   "ID 8: Takahashi, Emi\n"
-                  "ID 9: O'Neil, Siobhán\n");
-        for (const char* game : {"game-1.csv", "game-2.csv"}) {
+                  "ID 9: O'Neil, Siobhán\n"
+                  "8 players added\n");
+        for (const auto& [game, done] : {std::pair{"game-1.csv", "8 players, 95 points\n"},
+                                         std::pair{"game-2.csv", "7 players, 95 points\n"}}) {
             const ProgramResult games = runImport(dir.path(), "games", sample(game));
             ASSERT_EQ(games.status, 0) << games.err;
-            EXPECT_EQ(games.out, "");
+            EXPECT_EQ(games.out, done);
             EXPECT_EQ(games.err, "");
         }
     }
@@ -106,7 +108,7 @@ TEST_F(ImportsEndToEnd, SamplesStoredAsTypedShownOnDisplayAndSelectedByTeamForAR
     writeText(dir / "eagles.csv", "last_name,team\nStranger,Eagles\n");
     const ProgramResult other = runImport(dir.path(), "players", dir / "eagles.csv");
     ASSERT_EQ(other.status, 0) << other.err;
-    EXPECT_EQ(other.out, "ID 10: Stranger\n");
+    EXPECT_EQ(other.out, "ID 10: Stranger\n1 player added\n");
 
     const std::vector<RecordBuffer> records = test::readRecords(data());
     ASSERT_EQ(records.size(), 10u);
@@ -199,7 +201,7 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
         {"games",
          "columns.csv",
          "id,minutes,ftm\n2,30,1\n",
-         {"1: unknown column \"minutes\""},
+         {"1: unknown column \"minutes\" (not an export column; --ignore minutes leaves it out)"},
          true},
         {"games", "noid.csv", "last_name,ftm,fta\nOkafor,1,1\n", {"1: no id column"}, true},
         {"players", "nolast.csv", "first_name\nAnn\n", {"1: no last_name column"}, true},
@@ -234,7 +236,8 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
         {"players",
          "euro.csv",
          "last_name,team\nEuro,\xE2\x82\xAC Stars\n",
-         {"2: team \"\xE2\x82\xAC Stars\" holds a character without a code page 437 form"},
+         {"2: team \"\xE2\x82\xAC Stars\" holds a character without a code page 437 form (and "
+          "no ASCII transliteration)"},
          true},
         {"players", "latin1.csv", "last_name\nM\xFCller\n", {"2: not UTF-8 text"}, false},
         {"games",
@@ -509,11 +512,12 @@ TEST_F(ImportsEndToEnd, ThePeakMemoryOfAnImportOfGamesDoesNotGrowWithTheFile) {
         writeText(dir / name, text);
         return std::pair{dir / name, text.size()};
     };
-    const auto [small, smallBytes] = boxScore("small.csv", 250'000);
-    const auto [large, largeBytes] = boxScore("large.csv", 1'250'000);
-    ASSERT_GT(largeBytes, 40'000'000u);
-    // Each within 32 MB of address space: less than the larger file alone.
-    constexpr std::size_t kLimit = 32u << 20;
+    const auto [small, smallBytes] = boxScore("small.csv", 500'000);
+    const auto [large, largeBytes] = boxScore("large.csv", 2'600'000);
+    ASSERT_GT(largeBytes, 80'000'000u);
+    // Each within 64 MB of address space (the program and its libraries, ICU's data among them,
+    // map some 40): less than the larger file alone.
+    constexpr std::size_t kLimit = 64u << 20;
     const LimitedImport smallRun = runLimitedImport(dir.path(), "games", small, kLimit);
     ASSERT_EQ(smallRun.result.status, 0) << smallRun.result.err;
     const LimitedImport largeRun = runLimitedImport(dir.path(), "games", large, kLimit);
@@ -525,8 +529,8 @@ TEST_F(ImportsEndToEnd, ThePeakMemoryOfAnImportOfGamesDoesNotGrowWithTheFile) {
         << largeRun.peakKilobytes << " KB for " << largeBytes << " bytes";
     const std::vector<RecordBuffer> records = test::readRecords(data());
     ASSERT_EQ(records.size(), kPlayers + 1u);
-    EXPECT_EQ(recordNumber(records[1], NumberField::Games), 1500);
-    EXPECT_EQ(recordNumber(records[kPlayers], NumberField::FTAttempts), 3000);
+    EXPECT_EQ(recordNumber(records[1], NumberField::Games), 3100);
+    EXPECT_EQ(recordNumber(records[kPlayers], NumberField::FTAttempts), 6200);
 }
 
 // A disk too small for the backup, and one with room for the backup but not the new file.
@@ -550,7 +554,7 @@ TEST_F(ImportsEndToEnd, AFullDiskFailsTheImportAndLeavesTheOldFile) {
         writeText(dir / "roster.csv", "last_name\nNew\n");
         const ProgramResult result = runImport(disk.path(), "players", dir / "roster.csv");
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, "ID 24: New\n");
+        EXPECT_EQ(result.out, "ID 24: New\n1 player added\n");
         EXPECT_EQ(result.err, c.message);
         EXPECT_TRUE(test::fileText(disk.path() / "BSKTBALL.DAT") == before);
         for (const std::string& name : test::namesIn(disk.path())) {
@@ -565,14 +569,18 @@ TEST_F(ImportsEndToEnd, AFailingWriteSyncOrRenameFailsTheImportAndLeavesTheOldFi
     ASSERT_NO_FATAL_FAILURE(importSamples());
     const std::string before = test::fileText(data());
     const std::string backupBefore = test::fileText(backup());
+    // A failing write fails the done line first, which is written before anything changes.
     const struct {
         const char* failpoint;
         const char* message;
+        const char* out;
     } cases[] = {
-        {"posix/io/rw/write,failinfo=28", "No Room On Volume"},
-        {"posix/io/rw/write,failinfo=5", "Illegal I/O Request"},
-        {"posix/io/sync/fsync,failinfo=5", "Illegal I/O Request"},
-        {"posix/io/dir/rename,failinfo=30", "Write Protected Volume"},
+        {"posix/io/rw/write,failinfo=28", "standard output: No space left on device", ""},
+        {"posix/io/rw/write,failinfo=5", "standard output: Input/output error", ""},
+        {"posix/io/sync/fsync,failinfo=5", "BSKTBALL.BAK: Illegal I/O Request",
+         "8 players, 95 points\n"},
+        {"posix/io/dir/rename,failinfo=30", "BSKTBALL.BAK: Write Protected Volume",
+         "8 players, 95 points\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failpoint);
@@ -580,9 +588,8 @@ TEST_F(ImportsEndToEnd, AFailingWriteSyncOrRenameFailsTheImportAndLeavesTheOldFi
         run.launcher = {"fiu-run", "-x", "-f", "", "-c", std::string("enable name=") + c.failpoint};
         const ProgramResult result = runProgram(run);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err,
-                  std::string("bsktball: BSKTBALL.BAK: ") + c.message + "; nothing imported\n");
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, std::string("bsktball: ") + c.message + "; nothing imported\n");
         EXPECT_TRUE(test::fileText(data()) == before);
         EXPECT_TRUE(test::fileText(backup()) == backupBefore);
         EXPECT_EQ(test::namesIn(dir.path()),
