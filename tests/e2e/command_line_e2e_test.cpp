@@ -217,6 +217,54 @@ TEST_F(CommandLineEndToEnd, LeadersTable) {
               "   1   2  JOHNSON, Mike  Hawks     10   0.483\n");
 }
 
+TEST_F(CommandLineEndToEnd, TeamsListsEveryTeamWithItsPlayers) {
+    const ProgramResult text = run({"teams"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "Team    Players\nHawks         2\nEagles        1\n");
+    EXPECT_EQ(run({"teams", "--format", "csv"}).out, "team,players\r\nHawks,2\r\nEagles,1\r\n");
+    EXPECT_EQ(run({"teams", "--format=json"}).out,
+              "[\n{\"team\":\"Hawks\",\"players\":2},\n{\"team\":\"Eagles\",\"players\":1}\n]\n");
+    EXPECT_EQ(run({"teams", "--format", "xml"}).status, 2);
+    fs::remove(dataFile());
+    EXPECT_EQ(run({"teams"}).err, kFileNotFound);
+}
+
+// A team typed as it is not stored: every command that selects a team says so and names the
+// closest; export, leaders and the season page fail without writing, report prints the screen's
+// report without players with the same note.
+TEST_F(CommandLineEndToEnd, ATeamThatTakesNoPlayerIsNamedWithTheClosestTeam) {
+    const std::string note = "bsktball: no player is on team \"hawk s\"\ndid you mean: Hawks?\n";
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"export", "--team", "hawk s"},
+             {"export", "--format", "json", "--team", "hawk s"},
+             {"export", "--format", "html", "--team", "hawk s", "--output", "page.html"},
+             {"export", "--team", "hawk s", "--output", "season.csv"},
+             {"leaders", "--team", "hawk s"},
+         }) {
+        const ProgramResult result = run(arguments);
+        EXPECT_EQ(result.status, 1) << arguments[0];
+        EXPECT_EQ(result.out, "") << arguments[0];
+        EXPECT_EQ(result.err, note) << arguments[0];
+    }
+    EXPECT_FALSE(fs::exists(dir / "page.html"));
+    EXPECT_FALSE(fs::exists(dir / "season.csv"));
+
+    const ProgramResult report = run({"report", "ids", "--team", "hawk s"});
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.err, note);
+    EXPECT_NE(report.out.find("Page  1"), std::string::npos) << report.out;
+    EXPECT_EQ(report.out.find("JOHNSON"), std::string::npos);
+
+    const ProgramResult far = run({"leaders", "--team", "Lincoln Lions"});
+    EXPECT_EQ(far.status, 1);
+    EXPECT_EQ(far.err,
+              "bsktball: no player is on team \"Lincoln Lions\"\n"
+              "bsktball teams lists the teams on file\n");
+    // A team that is on file, and every player, as before.
+    EXPECT_EQ(run({"leaders", "--team", "Eagles"}).status, 0);
+    EXPECT_EQ(run({"export", "--team", " "}).status, 0);
+}
+
 // What check finds in the fixture: BROWN's comment holds the ESC byte.
 const std::string kFixtureFindings =
     "record 3: comments holds the control byte 0x1B (\u2190) at character 9\n"
