@@ -64,7 +64,10 @@ CLI::App* addImportCommand(CLI::App& app, ImportArguments& arguments) {
                      "comma, semicolon or tab between the fields (found from the header line "
                      "by default)")
         ->option_text("SEP")
-        ->check(CLI::IsMember({",", ";", "\t", "comma", "semicolon", "tab"}));
+        ->check([](const std::string& value) {
+            return separatorNamed(value) ? std::string()
+                                         : "\"" + value + "\" is not comma, semicolon or tab";
+        });
     command
         ->add_option("--ignore", arguments.ignored,
                      "leave out the column NAME of the header (again for more columns)")
