@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <random>
+#include <utility>
 
 #include "base/write_all.h"
 
@@ -65,19 +66,15 @@ int copyMetadata(int model, int file, const std::filesystem::path& temporary) {
     return 0;
 }
 
-// Writes content to the new temporary file, syncs it and closes it, then puts it in place
-// as target: renamed over it, or linked where no file of that name is yet.
-int placeTemporary(UniqueFd& file, const std::filesystem::path& temporary,
-                   const std::filesystem::path& target, std::string_view content, bool replace) {
+// Writes content to the new temporary file, syncs it and closes it, then links it into place
+// as target, where no file of that name is yet.
+int linkTemporary(UniqueFd& file, const std::filesystem::path& temporary,
+                  const std::filesystem::path& target, std::string_view content) {
     int error = writeAll(file.get(), content);
     if (error == 0 && ::fsync(file.get()) != 0) error = errno;
     if (error == 0) error = file.close();
-    if (error == 0) {
-        const int placed = replace ? ::rename(temporary.c_str(), target.c_str())
-                                   : ::link(temporary.c_str(), target.c_str());
-        if (placed != 0) error = errno;
-    }
-    if (error != 0 || !replace) ::unlink(temporary.c_str());
+    if (error == 0 && ::link(temporary.c_str(), target.c_str()) != 0) error = errno;
+    ::unlink(temporary.c_str());
     if (error != 0) return error;
     return syncDirectory(directoryOf(target));
 }
@@ -156,18 +153,92 @@ int writeNewWholeFile(const std::filesystem::path& target, std::string_view cont
         ::unlink(temporary.c_str());
         return error;
     }
-    return placeTemporary(file, temporary, target, content, false);
+    return linkTemporary(file, temporary, target, content);
 }
 
 int replaceWholeFile(const std::filesystem::path& target, std::string_view content, int model) {
-    std::filesystem::path temporary;
-    UniqueFd file = createTemporary(target, 0600, temporary);
-    if (!file.valid()) return errno;
-    if (const int error = copyMetadata(model, file.get(), temporary)) {
-        ::unlink(temporary.c_str());
+    StagedFile staged;
+    if (const int error = staged.stage(target, content, model)) return error;
+    return staged.place();
+}
+
+StagedFile::~StagedFile() {
+    discard();
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      file_(std::move(other.file_)) {
+    other.temporary_.clear();
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        target_ = std::move(other.target_);
+        temporary_ = std::move(other.temporary_);
+        file_ = std::move(other.file_);
+        other.temporary_.clear();
+    }
+    return *this;
+}
+
+void StagedFile::discard() {
+    file_.reset();
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+int StagedFile::create(const std::filesystem::path& target, int model) {
+    discard();
+    target_ = target;
+    file_ = createTemporary(target, 0600, temporary_);
+    if (!file_.valid()) {
+        const int error = errno;
+        temporary_.clear();
         return error;
     }
-    return placeTemporary(file, temporary, target, content, true);
+    if (const int error = copyMetadata(model, file_.get(), temporary_)) {
+        discard();
+        return error;
+    }
+    return 0;
+}
+
+int StagedFile::write(std::string_view content) {
+    if (!file_.valid()) return EBADF;
+    return writeAll(file_.get(), content);
+}
+
+int StagedFile::sync() {
+    if (!file_.valid()) return EBADF;
+    if (::fsync(file_.get()) != 0) return errno;
+    return file_.close();
+}
+
+int StagedFile::place() {
+    if (temporary_.empty() || file_.valid()) return EBADF;  // not synced yet
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return errno;
+    temporary_.clear();
+    return syncDirectory(directoryOf(target_));
+}
+
+int StagedFile::stage(const std::filesystem::path& target, std::string_view content, int model) {
+    int error = create(target, model);
+    if (error == 0) error = write(content);
+    if (error == 0) error = sync();
+    if (error != 0) discard();
+    return error;
+}
+
+int syncDirectoryOf(const std::filesystem::path& path) {
+    return syncDirectory(directoryOf(path));
+}
+
+int removeFileDurably(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+    return syncDirectory(directoryOf(path));
 }
 
 void removeLeftovers(const std::filesystem::path& target) {

@@ -34,6 +34,50 @@ int writeNewWholeFile(const std::filesystem::path& target, std::string_view cont
 // no temporary file is left.
 int replaceWholeFile(const std::filesystem::path& target, std::string_view content, int model);
 
+// A new content of target written to a temporary file beside it and synced, but not yet in
+// place: a change that puts several files in place writes them all first. The temporary file
+// takes the owner and group (as far as this user may give them), mode, POSIX ACL and extended
+// attributes of the open file model. Dropped before place(), it removes its temporary file.
+class StagedFile {
+  public:
+    StagedFile() = default;
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates the empty temporary file of target, for write() or for another writer that
+    // fills it by temporaryPath(). Returns 0 or the errno.
+    int create(const std::filesystem::path& target, int model);
+    // Appends content. Returns 0 or the errno.
+    int write(std::string_view content);
+    // Puts what was written on the disk and closes the file. Returns 0 or the errno.
+    int sync();
+    // Renames the synced file over target (a symbolic link there is replaced, not followed)
+    // and syncs the directory. Returns 0 or the errno; on failure target is as it was.
+    int place();
+
+    // create(), write() and sync() in one. Returns 0 or the errno.
+    int stage(const std::filesystem::path& target, std::string_view content, int model);
+
+    const std::filesystem::path& temporaryPath() const { return temporary_; }
+    const std::filesystem::path& target() const { return target_; }
+
+  private:
+    void discard();
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    UniqueFd file_;
+};
+
+// Syncs the directory that holds path's entry. Returns 0 or the errno.
+int syncDirectoryOf(const std::filesystem::path& path);
+
+// Removes the file at path (there may be none) and syncs its directory. Returns 0 or the errno.
+int removeFileDurably(const std::filesystem::path& path);
+
 // Creates a new temporary file of target beside it (a name that removeLeftovers finds and that
 // no search for target matches), opened for reading and writing with the permission bits
 // mode (less the umask). Sets temporary to its path; an invalid descriptor with errno set when

@@ -1,18 +1,17 @@
 #pragma once
-// The command line's jobs. Each reads the data file of the current directory under a shared
-// lock, writes its output and returns the exit status (0 done, 1 findings of check); a failure
-// throws JobFailure with a message that names the file and the reason, and the exit status.
+// What the command line's jobs share. Each reads the data file of the current directory under
+// a shared lock, writes its output and returns the exit status (0 done, 1 findings of check);
+// a failure throws JobFailure with a message that names the file and the reason, and the exit
+// status.
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-#include "base/clock.h"
+#include "commandline/command.h"
 #include "core/data/data_file.h"
-#include "core/exports/leaders.h"
-#include "core/exports/player_export.h"
-#include "core/exports/season_page.h"
-#include "core/reports/print_report.h"
 #include "core/reports/report_destination.h"
 #include "core/reports/report_output.h"
 
@@ -27,50 +26,49 @@ struct JobFailure : std::runtime_error {
     std::string hint;
 };
 
-// Opens the data file for reading under a shared lock and reads its control record. A missing
-// file, a lock held by a running copy, or a damaged control record throws JobFailure with the
-// reason in words (fileProblem, dataFileOpenProblem).
-void openDataFileForReading(DataFile& file);
+// Where a report or an export goes: standard output, or a destination as on the Team
+// Selection Screen (printer names, NUL, a file), its text as given.
+struct OutputTarget {
+    std::optional<std::string> destination;  // empty: standard output
 
-// The sink for an output destination: "-" is standard output; otherwise a destination as on
-// the Team Selection Screen (printer names, NUL, a file). With utf8, code page 437 bytes are
-// converted on their way to standard output or a file. Throws JobFailure.
-std::unique_ptr<ReportSink> openOutput(const std::string& destination, const DataFile& file,
-                                       bool utf8, DestinationUse use);
-
-struct ReportJob {
-    ReportKind kind = ReportKind::Offensive;
-    std::string teamSelection = "ALL";
-    std::string output = "-";
-    bool utf8 = false;  // standard output that is a terminal gets UTF-8 regardless
+    bool isStandardOutput() const { return !destination; }
 };
-// The same bytes as the full-screen report, dated by the clock.
-int runReport(const ReportJob& job, const Clock& clock);
 
-struct ExportJob {
-    ExportFormat format = ExportFormat::Csv;
-    std::string teamSelection = "ALL";
-    std::string output = "-";
-};
-// The rows of the export, or the season page dated by the clock.
-int runExport(const ExportJob& job, const Clock& clock);
+// Moves to the -C directory and opens the data file there for reading under a shared lock. A
+// directory that cannot be entered, a missing file or a lock held by a running copy throws
+// JobFailure with the reason in words (dataFileOpenProblem) and failureStatus.
+void openDataFileShared(const Context& context, DataFile& file, int failureStatus);
 
-// A team selection ("ALL" or the 20-cell field) that takes no player of the open file throws
-// JobFailure: "no player is on team "..."" with the closest teams as its hint.
+// The same, failing with exit status 1, and the control record read: a damaged one throws
+// JobFailure too.
+void openDataFileForReading(const Context& context, DataFile& file);
+
+// The sink for an output target. With utf8, code page 437 bytes are converted on their way to
+// standard output or a file. Throws JobFailure.
+std::unique_ptr<ReportSink> openOutput(const OutputTarget& target, const DataFile& file, bool utf8,
+                                       DestinationUse use);
+
+// Throws JobFailure for a data file failure with status (fileErrorMessage) and exitStatus.
+[[noreturn]] void failWithStatus(const DataFile& file, std::int16_t status, int exitStatus = 1);
+
+// Runs a job's output steps, turning output and read failures into JobFailure.
+template <typename Steps>
+void guarded(const DataFile& file, Steps steps) {
+    try {
+        steps();
+    } catch (const ReportOutputError& error) {
+        throw JobFailure(error.what());
+    } catch (const DataFileError& error) {
+        failWithStatus(file, error.status);
+    }
+}
+
+// The team rule of export, leaders and the season page: a team selection ("ALL" or the
+// 20-cell field) that takes no player of the open file throws JobFailure, "no player is on team
+// "..."" with the closest teams as its hint.
 void requireTeamOnFile(DataFile& file, const std::string& teamSelection);
 
-struct LeadersJob {
-    LeaderOptions options;
-    std::string teamSelection = "ALL";
-};
-int runLeaders(const LeadersJob& job);
-
-// The teams on file with their players, as text, CSV or JSON (team_table.h).
-int runTeams(ExportFormat format);
-
-// The findings and the summary on standard output: 0 clean, 1 with findings; a check that
-// could not be made (the file cannot be opened or read, standard output cannot be written)
-// throws JobFailure with exit status 2.
-int runCheck();
+// report's: the same message and hint on standard error, the report printed all the same.
+void noteTeamNotOnFile(DataFile& file, const std::string& teamSelection);
 
 }  // namespace bsk

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "base/cp437.h"
@@ -52,6 +53,11 @@ void Utf8Sink::writeReport(std::string_view bytes, std::span<const std::uint32_t
     converted_.clear();
     cp437::appendUtf8Keeping(converted_, bytes, ownControls);
     target_->write(converted_);
+}
+
+void writeStandardError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 bool standardOutputIsTerminal() {

@@ -40,6 +40,9 @@ class Utf8Sink : public ReportSink {
     std::string converted_;
 };
 
+// Writes text to standard error and flushes it (a failure there has nowhere to be told).
+void writeStandardError(const std::string& text);
+
 // True when standard output is a terminal.
 bool standardOutputIsTerminal();
 

@@ -10,6 +10,7 @@ root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 declare -A allowed=(
     [base]=""
     [core/data]="base"
+    [core/gamelog]="base core/data"
     [core/reports]="base core/data"
     [core/exports]="base core/data"
     [core/imports]="base core/data core/exports"

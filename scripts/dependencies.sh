@@ -9,6 +9,9 @@ bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-
     # the ACL and extended attributes that a replaced file keeps, and the tools that set them in
     # the tests
     libacl1-dev libattr1-dev acl attr
+    # the game log (SQLite, with its command-line shell for the tests) and the digest that ties
+    # it to the data file
+    libsqlite3-dev sqlite3 libxxhash-dev
     # the man page's lint, the Debian package (dpkg-shlibdeps) and its lint, the printing
     # test's print server with its PDF printer, and the screen pictures
     mandoc dpkg-dev lintian cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

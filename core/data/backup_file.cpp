@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "base/whole_file.h"
-
 namespace bsk {
 
 std::filesystem::path backupPathFor(const std::filesystem::path& dataFile) {
@@ -12,6 +10,11 @@ std::filesystem::path backupPathFor(const std::filesystem::path& dataFile) {
 
 int writeBackup(const std::filesystem::path& dataFile, int dataFd, std::string_view content) {
     return replaceWholeFile(backupPathFor(dataFile), content, dataFd);
+}
+
+int stageBackup(const std::filesystem::path& dataFile, int dataFd, std::string_view content,
+                StagedFile& staged) {
+    return staged.stage(backupPathFor(dataFile), content, dataFd);
 }
 
 int backUpDataFile(const std::filesystem::path& dataFile, int dataFd) {

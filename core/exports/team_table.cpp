@@ -4,14 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "base/utf8.h"
+#include "core/exports/player_export.h"
 
 namespace bsk {
 
 namespace {
 
 constexpr std::string_view kNoTeam = "(no team)";
-
-}  // namespace
 
 std::string teamTextTable(const std::vector<TeamCount>& teams) {
     std::vector<std::pair<std::string, std::string>> rows{{"Team", "Players"}};
@@ -34,8 +33,10 @@ std::string teamTextTable(const std::vector<TeamCount>& teams) {
     return table;
 }
 
-std::string teamTable(const std::vector<TeamCount>& teams, ExportFormat format) {
-    if (format == ExportFormat::Csv) {
+}  // namespace
+
+std::string teamTable(const std::vector<TeamCount>& teams, TeamTableFormat format) {
+    if (format == TeamTableFormat::Csv) {
         std::string csv = "team,players\r\n";
         for (const TeamCount& team : teams) {
             appendCsvField(csv, teamText(team.team));
@@ -43,7 +44,7 @@ std::string teamTable(const std::vector<TeamCount>& teams, ExportFormat format) 
         }
         return csv;
     }
-    if (format == ExportFormat::Json) {
+    if (format == TeamTableFormat::Json) {
         // As the export gives its rows: one object a line.
         std::string json = "[";
         for (const TeamCount& team : teams) {

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "core/data/team_list.h"
-#include "core/exports/player_export.h"
 
 namespace bsk {
 
-// format: Csv or Json; anything else is the text table.
-std::string teamTable(const std::vector<TeamCount>& teams, ExportFormat format);
-std::string teamTextTable(const std::vector<TeamCount>& teams);
+enum class TeamTableFormat { Text, Csv, Json };
+
+std::string teamTable(const std::vector<TeamCount>& teams, TeamTableFormat format);
 
 }  // namespace bsk

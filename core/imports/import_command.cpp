@@ -70,11 +70,112 @@ mode_t newFileMode() {
     return 0644 & ~mask;
 }
 
+// Where the import writes: the data file found, or the one it creates (in place of an empty
+// one, under that one's name).
+struct ImportTarget {
+    bool creating = false;
+    bool replacingEmpty = false;
+    std::filesystem::path dataPath;
+    std::string dataName;
+    // A data file that is a symbolic link is replaced where the link points, so that the link
+    // and the file it names stay one.
+    std::filesystem::path replacedPath;
+};
+
+ImportTarget importTargetOf(const DataFile& dataFile, const std::filesystem::path& directory) {
+    ImportTarget target;
+    // A name that was found but opens as no file (a dangling symbolic link) is not created
+    // over; an empty file found is set up like a missing one.
+    target.creating = dataFile.status() == file_status::NotFound &&
+                      (dataFile.foundName().empty() || !dataFile.emptyFileName().empty());
+    // An empty data file (locked by the open) is set up like a missing one, under its own name.
+    target.replacingEmpty = target.creating && !dataFile.emptyFileName().empty();
+    target.dataPath = !target.creating        ? dataFile.path()
+                      : target.replacingEmpty ? directory / dataFile.emptyFileName()
+                                              : directory / kDataFileName;
+    target.dataName = target.dataPath.filename().string();
+    std::error_code resolveError;
+    target.replacedPath = target.creating
+                              ? target.dataPath
+                              : std::filesystem::canonical(target.dataPath, resolveError);
+    if (resolveError) target.replacedPath = target.dataPath;
+    return target;
+}
+
+// The locked data file read whole into content, after what an earlier run left is removed.
+int readDataFile(const ImportTarget& target, int dataFd, std::string& content, std::ostream& err) {
+    removeLeftovers(target.dataPath);
+    if (target.replacedPath != target.dataPath) removeLeftovers(target.replacedPath);
+    removeLeftovers(backupPathFor(target.dataPath));
+    struct stat dataStatus {};
+    if (::fstat(dataFd, &dataStatus) != 0) {
+        return fail(err, target.dataName, fileProblem(errno));
+    }
+    // The file is read whole: one past the last record number there is (a damaged or huge
+    // sparse file) is refused rather than read into memory.
+    if (dataStatus.st_size > static_cast<off_t>(kLastPossibleRecord) * kRecordSize) {
+        return fail(err, target.dataName,
+                    "holds records past record 32767 (bsktball check lists what is wrong)");
+    }
+    if (const int error = readWholeFile(dataFd, content)) {
+        return fail(err, target.dataName, fileProblem(error));
+    }
+    return 0;
+}
+
+// The CSV file's rows read into import: a file that cannot be read, or one that is not CSV,
+// fails.
+int readRows(RowImport& import, int csvFd, const std::string& csvName,
+             std::optional<char> separator, std::ostream& err) {
+    CsvReader reader(import, separator);
+    if (const int error = reader.readFile(csvFd)) {
+        return fail(err, csvName, std::strerror(error));
+    }
+    if (reader.problem()) {
+        err << printableText(csvName) << ':' << reader.problem()->line << ": "
+            << reader.problem()->reason << '\n';
+        return kFailed;
+    }
+    return 0;
+}
+
+// The rows' problems, at most kMaxListedProblems of them, and their count.
+int listProblems(const ImportResult& result, const std::string& csvName, std::ostream& err) {
+    std::size_t listed = 0;
+    for (const ImportProblem& problem : result.problems) {
+        if (listed++ == kMaxListedProblems) break;
+        err << printableText(csvName) << ':' << problem.line << ": " << problem.reason << '\n';
+    }
+    err << "bsktball: " << printableText(csvName) << ": nothing imported (" << result.problemCount
+        << (result.problemCount == 1 ? " problem)" : " problems)") << '\n';
+    return kFailed;
+}
+
+// The new data file in place: created, or the backup kept and the data file replaced.
+int putInPlace(const ImportTarget& target, int dataFd, const std::string& content,
+               const std::string& newContent, std::ostream& err) {
+    if (target.creating) {
+        if (const int error = target.replacingEmpty
+                                  ? replaceWholeFile(target.dataPath, newContent, dataFd)
+                                  : writeNewWholeFile(target.dataPath, newContent, newFileMode())) {
+            return fail(err, target.dataName, fileProblem(error) + kNothingImported);
+        }
+        return 0;
+    }
+    if (const int error = writeBackup(target.dataPath, dataFd, content)) {
+        return fail(err, kBackupFileName, fileProblem(error) + kNothingImported);
+    }
+    if (const int error = replaceWholeFile(target.replacedPath, newContent, dataFd)) {
+        return fail(err, target.dataName, fileProblem(error) + kNothingImported);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int runImport(ImportKind kind, const std::filesystem::path& directory,
               const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err,
-              const ImportOptions& options) {
+              const ImportSettings& options) {
     const std::string csvName = csvFile.string();
     int openError = 0;
     const UniqueFd csv = openRegularFile(csvFile, openError);
@@ -85,85 +186,39 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
 
     DataFile dataFile(directory);
     openLocked(dataFile);
-    // A name that was found but opens as no file (a dangling symbolic link) is not created
-    // over; an empty file found is set up like a missing one.
-    const bool creating = dataFile.status() == file_status::NotFound &&
-                          (dataFile.foundName().empty() || !dataFile.emptyFileName().empty());
-    if (!creating && dataFile.status() != file_status::Ok) {
+    const ImportTarget target = importTargetOf(dataFile, directory);
+    if (!target.creating && dataFile.status() != file_status::Ok) {
         return fail(err, dataFileName(dataFile), dataFileOpenProblem(dataFile));
     }
-    // An empty data file (locked by the open) is set up like a missing one, under its own name.
-    const bool replacingEmpty = creating && !dataFile.emptyFileName().empty();
-    const std::filesystem::path dataPath = !creating        ? dataFile.path()
-                                           : replacingEmpty ? directory / dataFile.emptyFileName()
-                                                            : directory / kDataFileName;
-    const std::string dataName = dataPath.filename().string();
-    // A data file that is a symbolic link is replaced where the link points, so that the link
-    // and the file it names stay one.
-    std::error_code resolveError;
-    std::filesystem::path replacedPath =
-        creating ? dataPath : std::filesystem::canonical(dataPath, resolveError);
-    if (resolveError) replacedPath = dataPath;
     // The locked data file (or the empty one in its place): read through it, and what replaces
     // it or backs it up takes its owner, mode, ACL and attributes from it.
     const int dataFd = dataFile.descriptor();
     std::string content;
-    if (!creating) {
-        removeLeftovers(dataPath);
-        if (replacedPath != dataPath) removeLeftovers(replacedPath);
-        removeLeftovers(backupPathFor(dataPath));
-        struct stat dataStatus {};
-        if (::fstat(dataFd, &dataStatus) != 0) {
-            return fail(err, dataName, fileProblem(errno));
-        }
-        // The file is read whole: one past the last record number there is (a damaged or huge
-        // sparse file) is refused rather than read into memory.
-        if (dataStatus.st_size > static_cast<off_t>(kLastPossibleRecord) * kRecordSize) {
-            return fail(err, dataName,
-                        "holds records past record 32767 (bsktball check lists what is wrong)");
-        }
-        if (const int error = readWholeFile(dataFd, content)) {
-            return fail(err, dataName, fileProblem(error));
-        }
+    if (!target.creating) {
+        if (const int status = readDataFile(target, dataFd, content, err)) return status;
     }
 
     // The rows are checked and applied as they are read: memory holds the data file's image
     // and what the rows add to it, not the rows.
     RowImport import(kind, content, options);
     if (import.unsoundFile()) {
-        return fail(err, dataName, "not a sound data file; bsktball check lists why");
+        return fail(err, target.dataName, "not a sound data file; bsktball check lists why");
     }
-    CsvReader reader(import, options.separator);
-    if (const int error = reader.readFile(csv.get())) {
-        return fail(err, csvName, std::strerror(error));
-    }
-    if (reader.problem()) {
-        err << printableText(csvName) << ':' << reader.problem()->line << ": "
-            << reader.problem()->reason << '\n';
-        return kFailed;
+    if (const int status = readRows(import, csv.get(), csvName, options.separator, err)) {
+        return status;
     }
     const ImportResult result = import.finish();
-    if (!result.problems.empty()) {
-        std::size_t listed = 0;
-        for (const ImportProblem& problem : result.problems) {
-            if (listed++ == kMaxListedProblems) break;
-            err << printableText(csvName) << ':' << problem.line << ": " << problem.reason << '\n';
-        }
-        err << "bsktball: " << printableText(csvName) << ": nothing imported ("
-            << result.problemCount << (result.problemCount == 1 ? " problem)" : " problems)")
-            << '\n';
-        return kFailed;
-    }
+    if (!result.problems.empty()) return listProblems(result, csvName, err);
 
     const bool noRows = kind == ImportKind::Players ? result.added.empty() : result.players == 0;
-    if (!creating && noRows) {
+    if (!target.creating && noRows) {
         out << "no rows; the data file is unchanged\n";
         out.flush();
         return 0;
     }
     // A backup name taken by a directory is refused before the report is out.
     struct stat backupStatus {};
-    if (!creating && ::lstat(backupPathFor(dataPath).c_str(), &backupStatus) == 0 &&
+    if (!target.creating && ::lstat(backupPathFor(target.dataPath).c_str(), &backupStatus) == 0 &&
         S_ISDIR(backupStatus.st_mode)) {
         return fail(err, kBackupFileName, fileProblem(EISDIR) + "; the backup cannot be kept");
     }
@@ -177,21 +232,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     if (!out) {
         return fail(err, "standard output", std::string("cannot be written") + kNothingImported);
     }
-    if (creating) {
-        if (const int error = replacingEmpty
-                                  ? replaceWholeFile(dataPath, result.content, dataFd)
-                                  : writeNewWholeFile(dataPath, result.content, newFileMode())) {
-            return fail(err, dataName, fileProblem(error) + kNothingImported);
-        }
-    } else {
-        if (const int error = writeBackup(dataPath, dataFd, content)) {
-            return fail(err, kBackupFileName, fileProblem(error) + kNothingImported);
-        }
-        if (const int error = replaceWholeFile(replacedPath, result.content, dataFd)) {
-            return fail(err, dataName, fileProblem(error) + kNothingImported);
-        }
-    }
-    return 0;
+    return putInPlace(target, dataFd, content, result.content, err);
 }
 
 }  // namespace bsk

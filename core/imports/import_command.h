@@ -20,6 +20,6 @@ namespace bsk {
 // failure came after them.
 int runImport(ImportKind kind, const std::filesystem::path& directory,
               const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err,
-              const ImportOptions& options = {});
+              const ImportSettings& options = {});
 
 }  // namespace bsk

@@ -11,6 +11,7 @@
 #include "core/data/data_file.h"
 #include "core/data/data_file_check.h"
 #include "core/data/player_record.h"
+#include "core/data/record_image.h"
 #include "core/exports/export_columns.h"
 #include "core/exports/player_figures.h"
 #include "core/imports/box_score_columns.h"
@@ -241,44 +242,11 @@ bool fieldsMatch(const ImportHeader& header, const CsvRow& row, std::size_t fiel
     return true;
 }
 
-std::size_t recordOffset(std::int32_t recordNumber) {
-    return static_cast<std::size_t>(recordNumber - 1) * kRecordSize;
-}
-
-// The record at recordNumber of content (which holds it whole).
-RecordBuffer recordAt(std::string_view content, std::int32_t recordNumber) {
-    RecordBuffer buffer;
-    const std::string_view bytes = content.substr(recordOffset(recordNumber), kRecordSize);
-    std::copy(bytes.begin(), bytes.end(), buffer.begin());
-    return buffer;
-}
-
-// Writes a record into content at recordNumber, lengthening content when needed.
-void putRecord(std::string& content, std::int32_t recordNumber, const RecordBuffer& buffer) {
-    const std::size_t offset = recordOffset(recordNumber);
-    if (content.size() < offset + kRecordSize) content.resize(offset + kRecordSize, '\0');
-    std::copy(buffer.begin(), buffer.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
-}
-
 // A player's counts as the rows of import games make them.
 struct Totals {
     Counts counts;
     std::array<bool, kCounts.size()> passed{};
 };
-
-// A new file's control record.
-std::string newFileContent() {
-    const RecordBuffer control = newControlRecord();
-    return std::string(control.begin(), control.end());
-}
-
-// The control record of content, when it holds a whole one.
-std::optional<RecordBuffer> controlRecordOf(std::string_view content) {
-    if (content.size() < kRecordSize) return std::nullopt;
-    return recordAt(content, 1);
-}
-
-}  // namespace
 
 // The key of a player's names and team for finding duplicate roster rows: case and trailing
 // blanks ignored.
@@ -314,12 +282,15 @@ struct KnownPlayer {
     int line = 0;
 };
 
+}  // namespace
+
 struct RowImport::State {
     ImportKind kind;
-    ImportOptions options;
+    ImportSettings options;
     ImportResult result;
+    RecordImage image;  // the data file as the rows change it
     Problems problems;
-    std::int16_t next = 0;  // NextRecord of the data file
+    ControlRecord control;  // of the data file as it is
     ImportHeader header;
     bool headerRead = false;
     bool headerSound = false;
@@ -332,33 +303,30 @@ struct RowImport::State {
     // import players without --again: the players on file and of the rows so far.
     std::unordered_map<std::string, KnownPlayer> known;
 
-    State(ImportKind importKind, std::string_view content, ImportOptions importOptions)
+    State(ImportKind importKind, std::string_view content, ImportSettings importOptions)
         : kind(importKind),
           options(std::move(importOptions)),
           header(options.ignored, options.separator) {
         if (content.empty()) {
-            result.content = newFileContent();
+            image.writeControl(newControlRecord());
         } else {
+            image.content() = std::string(content);
             // The check's own tests of the structure: an import writes only into a file
             // that they pass, as the screens' GETMAX counts on.
-            const std::optional<RecordBuffer> control = controlRecordOf(content);
+            const std::optional<RecordBuffer> first = image.readRecord(1);
             if (!structureFindings(static_cast<std::int64_t>(content.size()),
-                                   control ? &*control : nullptr)
+                                   first ? &*first : nullptr)
                      .empty()) {
                 result.unsoundFile = true;
                 return;
             }
-            result.content = std::string(content);
         }
-        next = recordNumber(recordAt(result.content, 1), kNextRecordField);
-        id = next;
+        control = *image.readControl();
+        id = control.NextRecord();
         if (kind == ImportKind::Players && !options.again) {
-            const auto wholeRecords =
-                static_cast<std::int32_t>(result.content.size() / kRecordSize);
-            for (std::int32_t player = kFirstPlayerRecord; player < next && player <= wholeRecords;
-                 ++player) {
-                known.try_emplace(duplicateKey(recordAt(result.content, player)),
-                                  KnownPlayer{player, 0});
+            for (std::int32_t player = kFirstPlayerRecord;
+                 control.countsPlayer(player) && player <= image.wholeRecords(); ++player) {
+                known.try_emplace(duplicateKey(*image.readRecord(player)), KnownPlayer{player, 0});
             }
         }
     }
@@ -385,10 +353,9 @@ struct RowImport::State {
     void importPlayer() {
         const std::optional<RecordBuffer> record =
             newPlayerRecord(header, row, options.transliterate, problems, result.notes);
-        // The last record number is the last that NextRecord can count up to.
-        if (id >= kLastPossibleRecord) {
+        if (!hasRoomAt(id)) {
             problems.add({row.line, "no free record for this player (the file has " +
-                                        std::to_string(kLastPossibleRecord - next) +
+                                        std::to_string(kLastPossibleRecord - control.NextRecord()) +
                                         " free records)"});
             full = true;
             return;
@@ -407,7 +374,7 @@ struct RowImport::State {
             }
         }
         if (record) {
-            putRecord(result.content, id, *record);
+            image.writeRecord(id, *record);
             result.added.push_back(
                 {static_cast<std::int16_t>(id),
                  std::string(withoutTrailingBlanks(recordText(*record, TextField::LastName))),
@@ -418,18 +385,16 @@ struct RowImport::State {
     }
 
     void importGame() {
-        const auto wholeRecords = static_cast<std::int32_t>(result.content.size() / kRecordSize);
         const auto idColumn = static_cast<std::size_t>(header.of(ExportColumn::Id));
         const std::string& idText = row.fields[idColumn];
         const std::optional<std::int32_t> player = countValue(idText);
-        const bool isPlayer = player && !idText.empty() && *player >= kFirstPlayerRecord &&
-                              *player < next && *player <= wholeRecords;
+        const bool isPlayer = player && !idText.empty() && control.countsPlayer(*player) &&
+                              *player <= image.wholeRecords();
         if (!isPlayer) problems.add({row.line, "id " + shown(idText) + " is not a player"});
         const std::optional<Counts> counts = rowCounts(header, row, 1, problems);
         if (!isPlayer || !counts) return;
-        if (const std::optional<std::string> mismatch =
-                playerMismatch(*player, recordAt(result.content, *player), header, row.fields,
-                               options.transliterate)) {
+        if (const std::optional<std::string> mismatch = playerMismatch(
+                *player, *image.readRecord(*player), header, row.fields, options.transliterate)) {
             problems.add({row.line, *mismatch});
             return;
         }
@@ -439,7 +404,7 @@ struct RowImport::State {
         auto [entry, added] = players.try_emplace(*player);
         Totals& totals = entry->second;
         if (added) {
-            const RecordBuffer record = recordAt(result.content, *player);
+            const RecordBuffer record = *image.readRecord(*player);
             for (std::size_t i = 0; i < kCounts.size(); ++i) {
                 totals.counts[i] = recordNumber(record, kCounts[i].field);
             }
@@ -501,21 +466,21 @@ struct RowImport::State {
         if (problems.count() == 0) {
             result.players = players.size();
             if (kind == ImportKind::Players) {
-                RecordBuffer control = recordAt(result.content, 1);
-                PlayerRecord(control).setNumber(kNextRecordField, static_cast<std::int16_t>(id));
-                putRecord(result.content, 1, control);
+                ControlRecord advanced = control;
+                advanced.setNextRecord(static_cast<std::int16_t>(id));
+                image.writeControl(advanced);
             } else {
                 for (const auto& [player, totals] : players) {
-                    RecordBuffer record = recordAt(result.content, player);
+                    RecordBuffer record = *image.readRecord(player);
                     for (std::size_t i = 0; i < kCounts.size(); ++i) {
                         PlayerRecord(record).setNumber(kCounts[i].field,
                                                        static_cast<std::int16_t>(totals.counts[i]));
                     }
-                    putRecord(result.content, player, record);
+                    image.writeRecord(player, record);
                 }
             }
+            result.content = std::move(image.content());
         } else {
-            result.content.clear();
             result.added.clear();
             result.notes.clear();
             result.points = 0;
@@ -526,7 +491,7 @@ struct RowImport::State {
     }
 };
 
-RowImport::RowImport(ImportKind kind, std::string_view content, ImportOptions options)
+RowImport::RowImport(ImportKind kind, std::string_view content, ImportSettings options)
     : state_(std::make_unique<State>(kind, content, std::move(options))) {}
 
 RowImport::~RowImport() = default;
@@ -552,7 +517,7 @@ ImportResult RowImport::finish() {
 }
 
 ImportResult importRows(ImportKind kind, const std::vector<CsvRow>& rows, std::string_view content,
-                        const ImportOptions& options) {
+                        const ImportSettings& options) {
     RowImport import(kind, content, options);
     for (const CsvRow& row : rows) {
         if (import.stopped()) break;

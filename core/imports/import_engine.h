@@ -21,7 +21,7 @@ namespace bsk {
 enum class ImportKind { Players, Games };
 
 // How the file is read, as the command line's options set it.
-struct ImportOptions {
+struct ImportSettings {
     std::optional<char> separator{};     // nothing: found from the header line
     std::vector<std::string> ignored{};  // header names whose columns are left out (--ignore)
     bool transliterate = false;          // texts without a code page 437 form in ASCII
@@ -58,7 +58,7 @@ class RowImport final : public CsvConsumer {
   public:
     // content: the data file's bytes, empty when there is no data file yet (it starts with a
     // new control record).
-    RowImport(ImportKind kind, std::string_view content, ImportOptions options = {});
+    RowImport(ImportKind kind, std::string_view content, ImportSettings options = {});
     ~RowImport() override;
     RowImport(const RowImport&) = delete;
     RowImport& operator=(const RowImport&) = delete;
@@ -78,6 +78,6 @@ class RowImport final : public CsvConsumer {
 
 // The rows of a whole CSV text, header first, imported into content.
 ImportResult importRows(ImportKind kind, const std::vector<CsvRow>& rows, std::string_view content,
-                        const ImportOptions& options = {});
+                        const ImportSettings& options = {});
 
 }  // namespace bsk

@@ -42,6 +42,39 @@ UniqueFd modelFile(const test::TempDir& dir, mode_t mode) {
     return UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
+TEST(WholeFileTest, AStagedFileIsSyncedBesideAndInPlaceOnlyWhenPlaced) {
+    test::TempDir dir;
+    const fs::path target = dir / "BSKTBALL.DAT";
+    test::writeFileBytes(target, {'o', 'l', 'd'});
+    const UniqueFd model = modelFile(dir, 0604);
+    {
+        StagedFile staged;
+        ASSERT_EQ(staged.stage(target, "new", model.get()), 0);
+        EXPECT_EQ(contentOf(target), "old");
+        EXPECT_EQ(contentOf(staged.temporaryPath()), "new");
+        EXPECT_EQ(modeOf(staged.temporaryPath()), 0604u);
+        StagedFile moved = std::move(staged);  // the file goes with the object
+        EXPECT_TRUE(fs::exists(moved.temporaryPath()));
+    }
+    // Dropped before it was placed: nothing beside, nothing changed.
+    EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT", "model"}));
+    EXPECT_EQ(contentOf(target), "old");
+
+    StagedFile staged;
+    ASSERT_EQ(staged.create(target, model.get()), 0);
+    EXPECT_EQ(staged.place(), EBADF);  // not synced yet
+    ASSERT_EQ(staged.write("ne"), 0);
+    ASSERT_EQ(staged.write("w"), 0);
+    ASSERT_EQ(staged.sync(), 0);
+    ASSERT_EQ(staged.place(), 0);
+    EXPECT_EQ(contentOf(target), "new");
+    EXPECT_EQ(modeOf(target), 0604u);
+    EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"BSKTBALL.DAT", "model"}));
+    EXPECT_EQ(removeFileDurably(target), 0);
+    EXPECT_EQ(removeFileDurably(target), 0);  // none there is no failure
+    EXPECT_FALSE(fs::exists(target));
+}
+
 TEST(WholeFileTest, ReplacesTheFileWithAnotherOfTheModelsMode) {
     test::TempDir dir;
     const fs::path target = dir / "BSKTBALL.DAT";

@@ -32,20 +32,20 @@ TEST_F(TeamListTest, TeamsInTheOrderOfFirstAppearanceInEachFormat) {
     ASSERT_EQ(teams_.size(), 4u);
     EXPECT_EQ(teams_[0].team, padded("Lincoln Lions", 20));
     EXPECT_EQ(teams_[0].players, 2u);
-    EXPECT_EQ(teamTable(teams_, ExportFormat::Html),
+    EXPECT_EQ(teamTable(teams_, TeamTableFormat::Text),
               "Team           Players\n"
               "Lincoln Lions        2\n"
               "=Hawks, Inc          1\n"
               "(no team)            1\n"
               "M\xC3\xBCnchen              1\n");
     EXPECT_EQ(
-        teamTable(teams_, ExportFormat::Csv),
+        teamTable(teams_, TeamTableFormat::Csv),
         "team,players\r\nLincoln Lions,2\r\n\"'=Hawks, Inc\",1\r\n,1\r\nM\xC3\xBCnchen,1\r\n");
-    EXPECT_EQ(teamTable(teams_, ExportFormat::Json),
+    EXPECT_EQ(teamTable(teams_, TeamTableFormat::Json),
               "[\n{\"team\":\"Lincoln Lions\",\"players\":2},\n"
               "{\"team\":\"=Hawks, Inc\",\"players\":1},\n{\"team\":\"\",\"players\":1},\n"
               "{\"team\":\"M\xC3\xBCnchen\",\"players\":1}\n]\n");
-    EXPECT_EQ(teamTable({}, ExportFormat::Json), "[]\n");
+    EXPECT_EQ(teamTable({}, TeamTableFormat::Json), "[]\n");
 }
 
 TEST_F(TeamListTest, ASelectionThatTakesNoPlayerIsToldTheClosestTeams) {

@@ -31,7 +31,7 @@ RecordBuffer recordOf(const std::string& content, int recordNumber) {
 }
 
 ImportResult importText(ImportKind kind, std::string_view csv, std::string_view content,
-                        const ImportOptions& options = {}) {
+                        const ImportSettings& options = {}) {
     const CsvTable table = readCsv(csv, options.separator);
     EXPECT_FALSE(table.problem) << csv;
     return importRows(kind, table.rows, content, options);

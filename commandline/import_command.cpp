@@ -1,7 +1,6 @@
-#include "commandline/import_subcommand.h"
+#include "commandline/import_command.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <sstream>
 #include <streambuf>
 #include <utility>
@@ -40,62 +39,56 @@ class StandardOutputBuffer : public std::streambuf {
     std::string pending_;
 };
 
-void writeStandardError(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
-
 }  // namespace
 
-CLI::App* addImportCommand(CLI::App& app, ImportArguments& arguments) {
-    CLI::App* command = app.add_subcommand(
-        "import", "add a roster (players) or box scores (games) from a CSV file, all or nothing");
+void setUpImport(CLI::App& command, ImportOptions& options) {
     command
-        ->add_option("kind", arguments.kind,
-                     "players (one new player a row) or games (one game of one player a row)")
+        .add_option("kind", options.kind,
+                    "players (one new player a row) or games (one game of one player a row)")
         ->required()
         ->option_text("KIND")
         ->check(CLI::IsMember({"players", "games"}));
-    command->add_option("file", arguments.file, "the CSV file, with a header of export columns")
+    command.add_option("file", options.file, "the CSV file, with a header of export columns")
         ->required()
         ->option_text("FILE");
     command
-        ->add_option("--separator", arguments.separator,
-                     "comma, semicolon or tab between the fields (found from the header line "
-                     "by default)")
+        .add_option("--separator", options.separator,
+                    "comma, semicolon or tab between the fields (found from the header line "
+                    "by default)")
         ->option_text("SEP")
         ->check([](const std::string& value) {
             return separatorNamed(value) ? std::string()
                                          : "\"" + value + "\" is not comma, semicolon or tab";
         });
     command
-        ->add_option("--ignore", arguments.ignored,
-                     "leave out the column NAME of the header (again for more columns)")
+        .add_option("--ignore", options.ignored,
+                    "leave out the column NAME of the header (again for more columns)")
         ->option_text("NAME")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    command->add_flag("--transliterate", arguments.transliterate,
-                      "store a character that the data file cannot hold as ASCII (Nguy\u1EC5n "
-                      "as Nguyen), each text so changed listed");
-    command->add_flag("--again", arguments.again,
-                      "import players: also the rows of players already on file (the same "
-                      "names and team)");
-    return command;
+    command.add_flag("--transliterate", options.transliterate,
+                     "store a character that the data file cannot hold as ASCII (Nguy\u1EC5n "
+                     "as Nguyen), each text so changed listed");
+    command.add_flag("--again", options.again,
+                     "import players: also the rows of players already on file (the same "
+                     "names and team)");
 }
 
-int runImportCommand(const ImportArguments& arguments) {
-    const ImportKind kind = arguments.kind == "players" ? ImportKind::Players : ImportKind::Games;
-    ImportOptions options;
-    if (arguments.separator) options.separator = separatorNamed(*arguments.separator);
-    options.ignored = arguments.ignored;
-    options.transliterate = arguments.transliterate;
-    options.again = arguments.again;
+int runImport(const ImportOptions& options, const Context& context) {
+    context.enterDirectory();
+    const ImportKind kind = options.kind == "players" ? ImportKind::Players : ImportKind::Games;
+    ImportSettings settings;
+    if (options.separator) settings.separator = separatorNamed(*options.separator);
+    settings.ignored = options.ignored;
+    settings.transliterate = options.transliterate;
+    settings.again = options.again;
     StandardOutputBuffer buffer;
     std::ostream out(&buffer);
     out.exceptions(std::ios::badbit);
     std::ostringstream err;
     try {
-        const int status = runImport(kind, ".", arguments.file, out, err, options);
+        const int status = runImport(kind, ".", options.file, out, err, settings);
         writeStandardError(err.str());
         return status;
     } catch (const ReportOutputError& error) {

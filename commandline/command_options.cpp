@@ -1,0 +1,63 @@
+#include "commandline/command_options.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "base/cp437.h"
+#include "base/text_format.h"
+#include "commandline/command_line.h"
+#include "core/data/team_selection.h"
+
+namespace bsk {
+
+void Context::enterDirectory(int failureStatus) const {
+    if (directory && ::chdir(directory->c_str()) != 0) {
+        throw JobFailure(*directory + ": " + std::strerror(errno), failureStatus);
+    }
+}
+
+void addTeamOption(CLI::App& command, std::optional<std::string>& team) {
+    command
+        .add_option("--team", team,
+                    "only the players of TEAM (as typed on the Team Selection Screen; "
+                    "ALL or blank: every player)")
+        ->option_text("TEAM");
+}
+
+std::string teamSelectionOf(const std::optional<std::string>& team) {
+    if (!team) return std::string(kAllTeams);
+    const std::optional<std::string> bytes = cp437::fromUtf8(*team);
+    if (!bytes) throw UsageError("--team: TEAM has a character that the data file cannot hold");
+    if (bytes->size() > kTeamFieldCells) {
+        throw UsageError("--team: TEAM is longer than 20 characters");
+    }
+    return teamSelectionFromField(*bytes);
+}
+
+int wholeArgument(const std::string& text, int least, std::string_view option) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::result_out_of_range && stop == end && text.front() != '-') {
+        value = std::numeric_limits<int>::max();
+        error = std::errc{};
+    }
+    if (text.empty() || error != std::errc{} || stop != end || value < least) {
+        throw UsageError(std::string(option) + ": " + text + " is not a whole number of " +
+                         std::to_string(least) + " or more");
+    }
+    return value;
+}
+
+OutputTarget outputTargetOf(const std::string& typed) {
+    if (withoutTrailingBlanks(typed).empty()) throw UsageError("--output: no output file named");
+    if (typed == "-") return OutputTarget{};
+    return OutputTarget{typed};
+}
+
+}  // namespace bsk

@@ -1,0 +1,47 @@
+#include "commandline/command_table.h"
+
+#include "commandline/check_command.h"
+#include "commandline/export_command.h"
+#include "commandline/import_command.h"
+#include "commandline/leaders_command.h"
+#include "commandline/report_command.h"
+#include "commandline/teams_command.h"
+
+namespace bsk {
+
+namespace {
+
+// A new command is one row: its name, its description in the help, its usage line, and its
+// options struct, set-up and run.
+const Command kCommands[] = {
+    {"report", "one of the printed reports, the same bytes as from the REPORTS Menu",
+     "bsktball [-C DIR] report offensive|defensive|personal|ids [--team TEAM] [--output DEST] "
+     "[--utf8]",
+     setUpCommand<ReportOptions, setUpReport, runReport>},
+    {"export",
+     "every player's figures as CSV or JSON, in ID order, or the season page (one "
+     "self-contained web page)",
+     "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE]",
+     setUpCommand<ExportOptions, setUpExport, runExport>},
+    {"leaders", "the players ranked by one statistic, highest first",
+     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
+     setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
+    {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
+     "bsktball [-C DIR] import players|games FILE [--separator SEP] [--ignore NAME]... "
+     "[--transliterate] [--again]",
+     setUpCommand<ImportOptions, setUpImport, runImport>},
+    {"teams", "every team on file with its number of players, in the order they first appear",
+     "bsktball [-C DIR] teams [--format text|csv|json]",
+     setUpCommand<TeamsOptions, setUpTeams, runTeams>},
+    {"check",
+     "check the data file (reads it, never writes); exit 1 with findings, 2 when it cannot",
+     "bsktball [-C DIR] check", setUpCommand<CheckOptions, setUpCheck, runCheck>},
+};
+
+}  // namespace
+
+std::span<const Command> commandTable() {
+    return kCommands;
+}
+
+}  // namespace bsk

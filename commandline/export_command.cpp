@@ -1,0 +1,79 @@
+#include "commandline/export_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include "commandline/command_line.h"
+#include "commandline/command_options.h"
+#include "core/exports/season_page.h"
+
+namespace bsk {
+
+namespace {
+
+ExportFormat exportFormatNamed(const std::string& name) {
+    if (name == "json") return ExportFormat::Json;
+    if (name == "html") return ExportFormat::Html;
+    return ExportFormat::Csv;
+}
+
+// The page is made whole before its destination is opened: a file that cannot be read leaves
+// no page behind.
+void writeSeasonPageJob(const ExportJob& job, DataFile& file, const Clock& clock) {
+    SeasonPage page;
+    guarded(file, [&] { page = readSeasonPage(file, job.teamSelection, clock.now()); });
+    std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false, DestinationUse::Export);
+    guarded(file, [&] {
+        writeSeasonPage(page, [&sink](std::string_view bytes) { sink->write(bytes); });
+        sink->close();
+    });
+}
+
+void writeExportJob(const ExportJob& job, DataFile& file) {
+    std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false, DestinationUse::Export);
+    guarded(file, [&] {
+        writeExport(file, job.teamSelection, job.format,
+                    [&sink](std::string_view bytes) { sink->write(bytes); });
+        sink->close();
+    });
+}
+
+}  // namespace
+
+void setUpExport(CLI::App& command, ExportOptions& options) {
+    command.add_option("--format", options.format, "csv (the default), json or html")
+        ->option_text("FORMAT")
+        ->check(CLI::IsMember({"csv", "json", "html"}));
+    addTeamOption(command, options.team);
+    command
+        .add_option("--output", options.output,
+                    "the file to write (\"-\", standard output, by default; NUL discards)")
+        ->option_text("FILE");
+}
+
+ExportJob exportJobOf(const ExportOptions& options) {
+    ExportJob job;
+    job.output = outputTargetOf(options.output);
+    job.format = exportFormatNamed(options.format);
+    job.teamSelection = teamSelectionOf(options.team);
+    if (!job.output.isStandardOutput() &&
+        destinationKind(withoutTrailingBlanks(*job.output.destination)) ==
+            DestinationKind::Spooler) {
+        throw UsageError("--output: an export goes to a file; printer names are for reports");
+    }
+    return job;
+}
+
+int runExport(const ExportOptions& options, const Context& context) {
+    const ExportJob job = exportJobOf(options);
+    DataFile file;
+    openDataFileForReading(context, file);
+    requireTeamOnFile(file, job.teamSelection);
+    if (job.format == ExportFormat::Html) {
+        writeSeasonPageJob(job, file, context.clock);
+    } else {
+        writeExportJob(job, file);
+    }
+    return kExitDone;
+}
+
+}  // namespace bsk

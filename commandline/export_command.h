@@ -1,0 +1,34 @@
+#pragma once
+// export: every player's figures as CSV or JSON, in ID order, or the season page.
+
+#include <optional>
+#include <string>
+
+#include "commandline/command.h"
+#include "commandline/jobs.h"
+#include "core/exports/player_export.h"
+
+namespace bsk {
+
+struct ExportOptions {
+    std::string format = "csv";  // csv, json or html
+    std::optional<std::string> team;
+    std::string output = "-";
+};
+
+void setUpExport(CLI::App& command, ExportOptions& options);
+
+struct ExportJob {
+    ExportFormat format = ExportFormat::Csv;
+    std::string teamSelection;
+    OutputTarget output;
+};
+
+// The options' values as the job takes them; throws UsageError (a printer name among them:
+// an export goes to a file).
+ExportJob exportJobOf(const ExportOptions& options);
+
+// The rows of the export, or the season page dated by the clock.
+int runExport(const ExportOptions& options, const Context& context);
+
+}  // namespace bsk

@@ -1,0 +1,63 @@
+#include "commandline/leaders_command.h"
+
+#include <CLI/CLI.hpp>
+#include <vector>
+
+#include "commandline/command_line.h"
+#include "commandline/command_options.h"
+#include "commandline/jobs.h"
+#include "commandline/standard_output.h"
+#include "core/exports/export_columns.h"
+
+namespace bsk {
+
+namespace {
+
+std::vector<std::string> numericColumnNames() {
+    std::vector<std::string> names;
+    for (const ColumnInfo& info : kExportColumns) {
+        if (info.kind != ColumnKind::Text) names.emplace_back(info.name);
+    }
+    return names;
+}
+
+}  // namespace
+
+void setUpLeaders(CLI::App& command, LeadersOptions& options) {
+    command.add_option("--by", options.by, "the statistic: a numeric export column (default ppg)")
+        ->option_text("STAT")
+        ->check(CLI::IsMember(numericColumnNames()));
+    command
+        .add_option("--top", options.top,
+                    "list the players ranked N or better (default 10; ties at the cut too)")
+        ->option_text("N");
+    addTeamOption(command, options.team);
+    command
+        .add_option("--min-games", options.minGames,
+                    "leave out the players with fewer games (default 1)")
+        ->option_text("N");
+}
+
+LeadersJob leadersJobOf(const LeadersOptions& options) {
+    LeadersJob job;
+    job.options.by = *exportColumnNamed(options.by);
+    job.options.top = wholeArgument(options.top, 1, "--top");
+    job.options.minGames = wholeArgument(options.minGames, 0, "--min-games");
+    job.teamSelection = teamSelectionOf(options.team);
+    return job;
+}
+
+int runLeaders(const LeadersOptions& options, const Context& context) {
+    const LeadersJob job = leadersJobOf(options);
+    DataFile file;
+    openDataFileForReading(context, file);
+    requireTeamOnFile(file, job.teamSelection);
+    guarded(file, [&] {
+        const std::vector<Leader> leaders = findLeaders(file, job.teamSelection, job.options);
+        StandardOutputSink out;
+        out.write(leaderTable(leaders, job.options.by));
+    });
+    return kExitDone;
+}
+
+}  // namespace bsk

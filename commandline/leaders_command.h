@@ -1,0 +1,32 @@
+#pragma once
+// leaders: the players ranked by one statistic, highest first.
+
+#include <optional>
+#include <string>
+
+#include "commandline/command.h"
+#include "core/exports/leaders.h"
+
+namespace bsk {
+
+struct LeadersOptions {
+    std::string by = "ppg";  // a numeric export column
+    std::string top = "10";
+    std::optional<std::string> team;
+    std::string minGames = "1";
+};
+
+void setUpLeaders(CLI::App& command, LeadersOptions& options);
+
+struct LeadersJob {
+    LeaderOptions options;
+    std::string teamSelection;
+};
+
+// The options' values as the job takes them; throws UsageError.
+LeadersJob leadersJobOf(const LeadersOptions& options);
+
+// The leaders table on standard output.
+int runLeaders(const LeadersOptions& options, const Context& context);
+
+}  // namespace bsk

@@ -1,0 +1,104 @@
+#include "core/gamelog/game_change.h"
+
+#include "base/digest.h"
+#include "base/whole_file.h"
+#include "core/data/file_problem.h"
+#include "core/gamelog/backup_pair.h"
+
+namespace bsk {
+
+namespace {
+
+[[noreturn]] void failOnDataFile(const DataFile& dataFile, int error) {
+    throw GameLogError(dataFileName(dataFile) + ": " + fileProblem(error));
+}
+
+// Step 2: the change recorded as pending with the new data file's digest.
+std::int64_t recordPending(GameLog& log, const LogChange& change, std::string_view digest) {
+    switch (change.kind) {
+        case LogChange::Kind::AddGame:
+            return log.addGame(change.game, change.lines, digest);
+        case LogChange::Kind::EndLiveGame:
+            log.endLiveGame(change.gameId, change.lines, digest);
+            return change.gameId;
+        case LogChange::Kind::RemoveGame:
+            log.markRemoving(change.gameId, digest);
+            return change.gameId;
+    }
+    return 0;
+}
+
+void complete(GameLog& log, const Game& game) {
+    if (game.state == GameState::Removing) {
+        log.deleteGame(game.id);
+    } else {
+        log.setState(game.id, GameState::Applied);
+    }
+}
+
+void undo(GameLog& log, const Game& game) {
+    if (game.state == GameState::Removing) {
+        log.setState(game.id, GameState::Applied);
+    } else if (game.source == kLiveSource) {
+        log.returnToLive(game.id);
+    } else {
+        log.deleteGame(game.id);
+    }
+}
+
+}  // namespace
+
+std::filesystem::path replacedPathOf(const DataFile& dataFile) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::canonical(dataFile.path(), error);
+    return error ? dataFile.path() : resolved;
+}
+
+std::int64_t changeTotals(DataFile& dataFile, GameLog& log, std::string_view newContent,
+                          const LogChange& change, const ChangeSeam& seam) {
+    auto reached = [&seam](ChangeStep step) {
+        if (seam) seam(step);
+    };
+    StagedFile staged;
+    if (const int error =
+            staged.stage(replacedPathOf(dataFile), newContent, dataFile.descriptor())) {
+        failOnDataFile(dataFile, error);
+    }
+    reached(ChangeStep::NewFileWritten);
+
+    const std::int64_t id = recordPending(log, change, digestOf(newContent));
+    reached(ChangeStep::LogRecorded);
+
+    if (const int error = staged.place()) {
+        const std::optional<Game> pending = log.game(id);
+        if (pending) undo(log, *pending);
+        failOnDataFile(dataFile, error);
+    }
+    reached(ChangeStep::Renamed);
+
+    const std::optional<Game> pending = log.game(id);
+    if (pending) complete(log, *pending);
+    reached(ChangeStep::Applied);
+    return id;
+}
+
+void completePendingChanges(DataFile& dataFile, GameLog& log) {
+    removeLeftovers(dataFile.path());
+    const std::filesystem::path replaced = replacedPathOf(dataFile);
+    if (replaced != dataFile.path()) removeLeftovers(replaced);
+    std::string content;
+    if (const int error = readWholeFile(dataFile.descriptor(), content)) {
+        failOnDataFile(dataFile, error);
+    }
+    const std::string digest = digestOf(content);
+    for (const Game& game : log.pendingGames()) {
+        if (game.digest == digest) {
+            complete(log, game);
+        } else {
+            undo(log, game);
+        }
+    }
+    completeStoppedRestore(dataFile, log, digest);
+}
+
+}  // namespace bsk

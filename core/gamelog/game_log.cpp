@@ -1,0 +1,519 @@
+#include "core/gamelog/game_log.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
+#include <utility>
+
+namespace bsk {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE games (
+    game_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    date TEXT NOT NULL CHECK (date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'),
+    team TEXT NOT NULL,
+    opponent TEXT NOT NULL,
+    site TEXT CHECK (site IN ('home', 'away', 'neutral')),
+    opponent_score INTEGER CHECK (opponent_score >= 0),
+    kind TEXT NOT NULL DEFAULT 'regular' CHECK (kind IN ('regular', 'playoff', 'exhibition')),
+    source TEXT NOT NULL,
+    state TEXT NOT NULL CHECK (state IN ('applied', 'adding', 'removing', 'live')),
+    digest TEXT,
+    created_at TEXT NOT NULL
+);
+CREATE TABLE lines (
+    game_id INTEGER NOT NULL REFERENCES games (game_id) ON DELETE CASCADE,
+    player_id INTEGER NOT NULL CHECK (player_id >= 1),
+    games INTEGER NOT NULL CHECK (games >= 0),
+    ftm INTEGER NOT NULL CHECK (ftm >= 0),
+    fta INTEGER NOT NULL CHECK (fta >= 0),
+    fg2m INTEGER NOT NULL CHECK (fg2m >= 0),
+    fg2a INTEGER NOT NULL CHECK (fg2a >= 0),
+    fg3m INTEGER NOT NULL CHECK (fg3m >= 0),
+    fg3a INTEGER NOT NULL CHECK (fg3a >= 0),
+    oreb INTEGER NOT NULL CHECK (oreb >= 0),
+    dreb INTEGER NOT NULL CHECK (dreb >= 0),
+    ast INTEGER NOT NULL CHECK (ast >= 0),
+    stl INTEGER NOT NULL CHECK (stl >= 0),
+    blk INTEGER NOT NULL CHECK (blk >= 0),
+    pf INTEGER NOT NULL CHECK (pf >= 0),
+    tov INTEGER NOT NULL CHECK (tov >= 0),
+    CHECK (ftm <= fta AND fg2m <= fg2a AND fg3m <= fg3a),
+    PRIMARY KEY (game_id, player_id)
+);
+CREATE INDEX lines_by_player ON lines (player_id);
+CREATE TABLE events (
+    game_id INTEGER NOT NULL REFERENCES games (game_id) ON DELETE CASCADE,
+    seq INTEGER NOT NULL CHECK (seq >= 1),
+    period INTEGER NOT NULL CHECK (period >= 1),
+    player_id INTEGER,
+    kind TEXT NOT NULL CHECK (kind IN ('ft_made', 'ft_missed', 'fg2_made', 'fg2_missed',
+        'fg3_made', 'fg3_missed', 'oreb', 'dreb', 'ast', 'stl', 'blk', 'pf', 'tov', 'played',
+        'not_played', 'opp_1', 'opp_2', 'opp_3', 'period')),
+    undone INTEGER NOT NULL DEFAULT 0 CHECK (undone IN (0, 1)),
+    PRIMARY KEY (game_id, seq)
+);
+PRAGMA user_version = 1;
+)sql";
+
+constexpr std::string_view kGameColumns =
+    "g.game_id, g.date, g.team, g.opponent, g.site, g.opponent_score, g.kind, g.source, "
+    "g.state, g.digest, g.created_at";
+constexpr int kGameColumnCount = 11;
+constexpr std::string_view kLineColumns =
+    "l.player_id, l.games, l.ftm, l.fta, l.fg2m, l.fg2a, l.fg3m, l.fg3a, l.oreb, l.dreb, l.ast, "
+    "l.stl, l.blk, l.pf, l.tov";
+constexpr int kLineColumnCount = 15;
+// The applied games a filter takes, by parameters 1 to 6 (NULL: not filtered).
+constexpr std::string_view kFilter =
+    " g.state = 'applied' AND (?1 IS NULL OR rtrim(g.team, ' ') = rtrim(?1, ' '))"
+    " AND (?2 IS NULL OR g.date >= ?2) AND (?3 IS NULL OR g.date <= ?3)"
+    " AND (?4 IS NULL OR g.site = ?4) AND (?5 IS NULL OR g.kind = ?5)"
+    " AND (?6 IS NULL OR rtrim(g.opponent, ' ') = rtrim(?6, ' ') COLLATE NOCASE) ";
+// A game's points and players from its lines, for the game g.
+constexpr std::string_view kGameSums =
+    "(SELECT coalesce(sum(t.ftm + 2 * t.fg2m + 3 * t.fg3m), 0) FROM lines t"
+    " WHERE t.game_id = g.game_id), (SELECT count(*) FROM lines t WHERE t.game_id = g.game_id)";
+
+std::string sql(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text += part;
+    return text;
+}
+
+void bindFilter(SqliteStatement& statement, const GameFilter& filter) {
+    auto optionalText = [](const std::optional<std::string>& text) {
+        return text ? std::optional<std::string_view>(*text) : std::nullopt;
+    };
+    statement.bind(1, optionalText(filter.team))
+        .bind(2, optionalText(filter.since))
+        .bind(3, optionalText(filter.until))
+        .bind(4,
+              filter.site ? std::optional<std::string_view>(siteName(*filter.site)) : std::nullopt)
+        .bind(5,
+              filter.kind ? std::optional<std::string_view>(kindName(*filter.kind)) : std::nullopt)
+        .bind(6, optionalText(filter.opponent));
+}
+
+std::string utcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    ::gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+bool isMissing(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// A stored name read back: a name the program does not know is a damaged log.
+template <typename Value>
+Value storedValue(const SqliteConnection& db, std::optional<Value> value, std::string_view what,
+                  std::int64_t gameId) {
+    if (!value)
+        db.fail("game " + std::to_string(gameId) + " holds an unknown " + std::string(what));
+    return *value;
+}
+
+Game gameAt(const SqliteConnection& db, const SqliteStatement& row) {
+    Game game;
+    game.id = row.integer(0);
+    game.date = row.text(1);
+    game.team = row.text(2);
+    game.opponent = row.text(3);
+    if (!row.isNull(4)) game.site = storedValue(db, siteNamed(row.text(4)), "site", game.id);
+    if (!row.isNull(5)) game.opponentScore = row.integer(5);
+    game.kind = storedValue(db, kindNamed(row.text(6)), "kind", game.id);
+    game.source = row.text(7);
+    game.state = storedValue(db, stateNamed(row.text(8)), "state", game.id);
+    game.digest = row.text(9);
+    game.createdAt = row.text(10);
+    return game;
+}
+
+GameLine lineAt(const SqliteStatement& row, int first) {
+    GameLine line;
+    line.playerId = static_cast<std::int32_t>(row.integer(first));
+    int column = first + 1;
+    for (const CountField& field : kCountFields) line.*field.count = row.integer(column++);
+    return line;
+}
+
+void insertLines(SqliteConnection& db, std::int64_t gameId, const std::vector<GameLine>& rows) {
+    SqliteStatement insert = db.prepare(
+        "INSERT INTO lines (game_id, player_id, games, ftm, fta, fg2m, fg2a, fg3m, fg3a, oreb,"
+        " dreb, ast, stl, blk, pf, tov) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const GameLine& line : summedLines(rows)) {
+        insert.bind(1, gameId).bind(2, std::int64_t{line.playerId});
+        int index = 3;
+        for (const CountField& field : kCountFields) insert.bind(index++, line.*field.count);
+        insert.run();
+        insert.reset();
+    }
+}
+
+// Runs an UPDATE or DELETE that must change a row, else fails with what.
+void changeOne(SqliteConnection& db, SqliteStatement statement, const std::string& what) {
+    statement.run();
+    if (db.changes() == 0) db.fail(what);
+}
+
+std::string gameText(std::int64_t id) {
+    return "game " + std::to_string(id);
+}
+
+}  // namespace
+
+std::filesystem::path GameLog::pathFor(const std::filesystem::path& dataFile) {
+    std::filesystem::path log = dataFile;
+    log.replace_extension(".DB");
+    return log;
+}
+
+GameLog::GameLog(std::filesystem::path path, Access access, std::chrono::milliseconds busyTimeout)
+    : path_(std::move(path)),
+      access_(access),
+      busyTimeoutMs_(static_cast<int>(busyTimeout.count())) {
+    if (isMissing(path_)) return;
+    db_.emplace(path_,
+                access_ == Access::ReadOnly ? SqliteConnection::Mode::ReadOnly
+                                            : SqliteConnection::Mode::ReadWrite,
+                busyTimeoutMs_);
+    SqliteConnection& db = *db_;
+    db.execute("PRAGMA foreign_keys = ON");
+    const std::int64_t version = db.queryInteger("PRAGMA user_version");
+    if (version == kGameLogSchemaVersion) {
+        hasSchema_ = true;
+    } else if (version != 0 || db.queryInteger("SELECT count(*) FROM sqlite_master") != 0) {
+        db.fail("schema version " + std::to_string(version) + ", not " +
+                std::to_string(kGameLogSchemaVersion) + " (not a game log of this program)");
+    }
+    if (access_ == Access::ReadWrite) {
+        SqliteStatement mode = db.prepare("PRAGMA journal_mode = WAL");
+        if (!mode.step() || mode.text(0) != "wal") db.fail("cannot be put in WAL mode");
+        db.execute("PRAGMA synchronous = FULL");
+    }
+}
+
+void GameLog::requireWritable() const {
+    if (access_ != Access::ReadWrite) {
+        throw GameLogError(path_.filename().string() + ": opened for reading only");
+    }
+}
+
+SqliteConnection& GameLog::writable() {
+    requireWritable();
+    if (!db_) {
+        db_.emplace(path_, SqliteConnection::Mode::Create, busyTimeoutMs_);
+        db_->execute("PRAGMA foreign_keys = ON");
+        SqliteStatement mode = db_->prepare("PRAGMA journal_mode = WAL");
+        if (!mode.step() || mode.text(0) != "wal") db_->fail("cannot be put in WAL mode");
+        db_->execute("PRAGMA synchronous = FULL");
+    }
+    if (!hasSchema_) {
+        SqliteTransaction transaction(*db_);
+        // Another program may have made the schema since the open.
+        if (db_->queryInteger("PRAGMA user_version") != kGameLogSchemaVersion) {
+            db_->execute(kSchema);
+        }
+        transaction.commit();
+        hasSchema_ = true;
+    }
+    return *db_;
+}
+
+std::int64_t GameLog::addGame(const Game& game, const std::vector<GameLine>& lines,
+                              std::string_view digest) {
+    return insertGame(game, lines, GameState::Adding, digest);
+}
+
+std::int64_t GameLog::startLiveGame(const Game& game) {
+    return insertGame(game, std::vector<GameLine>{}, GameState::Live, std::nullopt);
+}
+
+std::int64_t GameLog::insertGame(const Game& game, const std::vector<GameLine>& lines,
+                                 GameState state, std::optional<std::string_view> digest) {
+    SqliteConnection& db = writable();
+    SqliteTransaction transaction(db);
+    SqliteStatement insert = db.prepare(
+        "INSERT INTO games (date, team, opponent, site, opponent_score, kind, source, state,"
+        " digest, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, game.date)
+        .bind(2, game.team)
+        .bind(3, game.opponent)
+        .bind(4, game.site ? std::optional<std::string_view>(siteName(*game.site)) : std::nullopt)
+        .bind(5, game.opponentScore)
+        .bind(6, kindName(game.kind))
+        .bind(7, game.source)
+        .bind(8, stateName(state))
+        .bind(9, digest)
+        .bind(10, game.createdAt.empty() ? utcNow() : game.createdAt);
+    insert.run();
+    const std::int64_t id = db.lastInsertId();
+    insertLines(db, id, lines);
+    transaction.commit();
+    return id;
+}
+
+void GameLog::endLiveGame(std::int64_t id, const std::vector<GameLine>& lines,
+                          std::string_view digest) {
+    SqliteConnection& db = writable();
+    SqliteTransaction transaction(db);
+    SqliteStatement update = db.prepare(
+        "UPDATE games SET state = 'adding', digest = ? WHERE game_id = ? AND state = 'live'");
+    update.bind(1, digest).bind(2, id);
+    changeOne(db, std::move(update), gameText(id) + " is not live");
+    insertLines(db, id, lines);
+    transaction.commit();
+}
+
+void GameLog::markRemoving(std::int64_t id, std::string_view digest) {
+    SqliteConnection& db = writable();
+    SqliteStatement update = db.prepare(
+        "UPDATE games SET state = 'removing', digest = ? WHERE game_id = ? AND state = 'applied'");
+    update.bind(1, digest).bind(2, id);
+    changeOne(db, std::move(update), gameText(id) + " is not an applied game");
+}
+
+void GameLog::setState(std::int64_t id, GameState state) {
+    SqliteConnection& db = writable();
+    SqliteStatement update = db.prepare("UPDATE games SET state = ? WHERE game_id = ?");
+    update.bind(1, stateName(state)).bind(2, id);
+    changeOne(db, std::move(update), "no " + gameText(id));
+}
+
+void GameLog::returnToLive(std::int64_t id) {
+    SqliteConnection& db = writable();
+    SqliteTransaction transaction(db);
+    SqliteStatement update = db.prepare(
+        "UPDATE games SET state = 'live', digest = NULL WHERE game_id = ? AND state = 'adding'");
+    update.bind(1, id);
+    changeOne(db, std::move(update), gameText(id) + " is not an end under way");
+    db.prepare("DELETE FROM lines WHERE game_id = ?").bind(1, id).run();
+    transaction.commit();
+}
+
+void GameLog::deleteGame(std::int64_t id) {
+    SqliteConnection& db = writable();
+    SqliteStatement remove = db.prepare("DELETE FROM games WHERE game_id = ?");
+    remove.bind(1, id);
+    changeOne(db, std::move(remove), "no " + gameText(id));
+}
+
+std::int32_t GameLog::appendEvent(std::int64_t gameId, std::int32_t period,
+                                  std::optional<std::int32_t> playerId, EventKind kind) {
+    SqliteConnection& db = writable();
+    SqliteTransaction transaction(db);
+    SqliteStatement next = db.prepare(
+        "SELECT (SELECT coalesce(max(seq), 0) + 1 FROM events WHERE game_id = ?1)"
+        " FROM games WHERE game_id = ?1 AND state = 'live'");
+    next.bind(1, gameId);
+    if (!next.step()) db.fail(gameText(gameId) + " is not live");
+    const auto seq = static_cast<std::int32_t>(next.integer(0));
+    db.prepare("INSERT INTO events (game_id, seq, period, player_id, kind) VALUES (?, ?, ?, ?, ?)")
+        .bind(1, gameId)
+        .bind(2, std::int64_t{seq})
+        .bind(3, std::int64_t{period})
+        .bind(4, playerId ? std::optional<std::int64_t>(*playerId) : std::nullopt)
+        .bind(5, eventKindName(kind))
+        .run();
+    transaction.commit();
+    return seq;
+}
+
+void GameLog::setEventUndone(std::int64_t gameId, std::int32_t seq, bool undone) {
+    SqliteConnection& db = writable();
+    SqliteStatement update =
+        db.prepare("UPDATE events SET undone = ? WHERE game_id = ? AND seq = ?");
+    update.bind(1, std::int64_t{undone ? 1 : 0}).bind(2, gameId).bind(3, std::int64_t{seq});
+    changeOne(db, std::move(update), gameText(gameId) + " has no event " + std::to_string(seq));
+}
+
+std::optional<Game> GameLog::game(std::int64_t id) const {
+    if (!hasSchema_) return std::nullopt;
+    SqliteStatement query =
+        db_->prepare(sql({"SELECT ", kGameColumns, " FROM games g WHERE g.game_id = ?"}));
+    query.bind(1, id);
+    if (!query.step()) return std::nullopt;
+    return gameAt(*db_, query);
+}
+
+std::vector<Game> GameLog::pendingGames() const {
+    std::vector<Game> games;
+    if (!hasSchema_) return games;
+    SqliteStatement query = db_->prepare(sql({"SELECT ", kGameColumns,
+                                              " FROM games g WHERE g.state IN ('adding', "
+                                              "'removing') ORDER BY g.game_id"}));
+    while (query.step()) games.push_back(gameAt(*db_, query));
+    return games;
+}
+
+std::optional<Game> GameLog::liveGame() const {
+    if (!hasSchema_) return std::nullopt;
+    SqliteStatement query = db_->prepare(
+        sql({"SELECT ", kGameColumns, " FROM games g WHERE g.state = 'live' ORDER BY g.game_id"}));
+    if (!query.step()) return std::nullopt;
+    return gameAt(*db_, query);
+}
+
+std::vector<GameSummary> GameLog::appliedGames(const GameFilter& filter) const {
+    std::vector<GameSummary> games;
+    if (!hasSchema_) return games;
+    SqliteStatement query =
+        db_->prepare(sql({"SELECT ", kGameColumns, ", ", kGameSums, " FROM games g WHERE", kFilter,
+                          "ORDER BY g.date, g.game_id"}));
+    bindFilter(query, filter);
+    while (query.step()) {
+        games.push_back({gameAt(*db_, query), query.integer(kGameColumnCount),
+                         static_cast<std::int32_t>(query.integer(kGameColumnCount + 1))});
+    }
+    return games;
+}
+
+std::vector<GameLine> GameLog::lines(std::int64_t gameId) const {
+    std::vector<GameLine> lines;
+    if (!hasSchema_) return lines;
+    SqliteStatement query = db_->prepare(
+        sql({"SELECT ", kLineColumns, " FROM lines l WHERE l.game_id = ? ORDER BY l.player_id"}));
+    query.bind(1, gameId);
+    while (query.step()) lines.push_back(lineAt(query, 0));
+    return lines;
+}
+
+std::vector<PlayerGameLine> GameLog::playerLines(std::int32_t playerId,
+                                                 const GameFilter& filter) const {
+    std::vector<PlayerGameLine> lines;
+    if (!hasSchema_) return lines;
+    SqliteStatement query = db_->prepare(
+        sql({"SELECT ", kGameColumns, ", ", kGameSums, ", ", kLineColumns,
+             " FROM games g JOIN lines l ON l.game_id = g.game_id AND l.player_id = ?7 WHERE",
+             kFilter, "ORDER BY g.date, g.game_id"}));
+    bindFilter(query, filter);
+    query.bind(7, std::int64_t{playerId});
+    while (query.step()) {
+        lines.push_back({{gameAt(*db_, query), query.integer(kGameColumnCount),
+                          static_cast<std::int32_t>(query.integer(kGameColumnCount + 1))},
+                         lineAt(query, kGameColumnCount + 2)});
+    }
+    return lines;
+}
+
+std::vector<GameLine> GameLog::splitTotals(const GameFilter& filter,
+                                           std::optional<std::int64_t> lastGames) const {
+    std::vector<GameLine> totals;
+    if (!hasSchema_) return totals;
+    SqliteStatement query = db_->prepare(sql(
+        {"WITH chosen AS (SELECT ", kLineColumns,
+         ", row_number() OVER (PARTITION BY l.player_id ORDER BY g.date DESC, g.game_id DESC)"
+         " AS recent FROM lines l JOIN games g ON g.game_id = l.game_id WHERE",
+         kFilter,
+         ") SELECT player_id, sum(games), sum(ftm), sum(fta), sum(fg2m), sum(fg2a), sum(fg3m),"
+         " sum(fg3a), sum(oreb), sum(dreb), sum(ast), sum(stl), sum(blk), sum(pf), sum(tov)"
+         " FROM chosen WHERE ?7 IS NULL OR recent <= ?7 GROUP BY player_id ORDER BY player_id"}));
+    bindFilter(query, filter);
+    query.bind(7, lastGames);
+    while (query.step()) totals.push_back(lineAt(query, 0));
+    return totals;
+}
+
+std::optional<Game> GameLog::sameBoxScore(std::string_view date,
+                                          const std::vector<GameLine>& rows) const {
+    if (!hasSchema_) return std::nullopt;
+    const std::vector<GameLine> wanted = summedLines(rows);
+    SqliteStatement query = db_->prepare(sql(
+        {"SELECT ", kGameColumns,
+         " FROM games g WHERE g.state = 'applied' AND g.date = ? AND"
+         " (SELECT count(*) FROM lines t WHERE t.game_id = g.game_id) = ? ORDER BY g.game_id"}));
+    query.bind(1, date).bind(2, static_cast<std::int64_t>(wanted.size()));
+    while (query.step()) {
+        Game candidate = gameAt(*db_, query);
+        if (lines(candidate.id) == wanted) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::vector<GameEvent> GameLog::events(std::int64_t gameId) const {
+    std::vector<GameEvent> events;
+    if (!hasSchema_) return events;
+    SqliteStatement query = db_->prepare(
+        "SELECT seq, period, player_id, kind, undone FROM events WHERE game_id = ? ORDER BY seq");
+    query.bind(1, gameId);
+    while (query.step()) {
+        GameEvent event;
+        event.seq = static_cast<std::int32_t>(query.integer(0));
+        event.period = static_cast<std::int32_t>(query.integer(1));
+        if (!query.isNull(2)) event.playerId = static_cast<std::int32_t>(query.integer(2));
+        event.kind = storedValue(*db_, eventKindNamed(query.text(3)), "event kind", gameId);
+        event.undone = query.integer(4) != 0;
+        events.push_back(event);
+    }
+    return events;
+}
+
+std::vector<std::string> GameLog::integrityProblems() const {
+    std::vector<std::string> problems;
+    if (!db_) return problems;
+    SqliteStatement integrity = db_->prepare("PRAGMA integrity_check");
+    while (integrity.step()) {
+        if (std::string text = integrity.text(0); text != "ok") problems.push_back(text);
+    }
+    SqliteStatement keys = db_->prepare("PRAGMA foreign_key_check");
+    while (keys.step()) {
+        problems.push_back("a row of " + keys.text(0) + " names game " +
+                           std::to_string(keys.integer(1)) + ", which is not in the log");
+    }
+    return problems;
+}
+
+std::vector<std::pair<std::int64_t, GameLine>> GameLog::allLines() const {
+    std::vector<std::pair<std::int64_t, GameLine>> lines;
+    if (!hasSchema_) return lines;
+    SqliteStatement query = db_->prepare(
+        sql({"SELECT l.game_id, ", kLineColumns, " FROM lines l ORDER BY l.game_id, l.player_id"}));
+    while (query.step()) lines.emplace_back(query.integer(0), lineAt(query, 1));
+    return lines;
+}
+
+bool GameLog::checkpoint() {
+    if (!db_) return true;
+    SqliteStatement query = db_->prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+    return query.step() && query.integer(0) == 0;
+}
+
+void GameLog::copyInto(const std::filesystem::path& destination,
+                       std::string_view pairDigest) const {
+    if (!db_) throw GameLogError(path_.filename().string() + ": no log to copy");
+    db_->copyInto(destination);
+    SqliteConnection copy(destination, SqliteConnection::Mode::ReadWrite, busyTimeoutMs_);
+    copy.execute("PRAGMA synchronous = FULL");
+    SqliteTransaction transaction(copy);
+    copy.execute(
+        "DROP TABLE IF EXISTS backup_pair;"
+        " CREATE TABLE backup_pair (data_digest TEXT NOT NULL)");
+    copy.prepare("INSERT INTO backup_pair (data_digest) VALUES (?)").bind(1, pairDigest).run();
+    transaction.commit();
+}
+
+std::optional<std::string> GameLog::pairDigest() const {
+    if (!db_ ||
+        db_->queryInteger("SELECT count(*) FROM sqlite_master WHERE name = 'backup_pair'") == 0) {
+        return std::nullopt;
+    }
+    SqliteStatement query = db_->prepare("SELECT data_digest FROM backup_pair");
+    if (!query.step()) return std::nullopt;
+    return query.text(0);
+}
+
+void GameLog::clearPairDigest() {
+    writable().execute("DROP TABLE IF EXISTS backup_pair");
+}
+
+}  // namespace bsk
