@@ -7,6 +7,7 @@
 #include "commandline/leaders_command.h"
 #include "commandline/report_command.h"
 #include "commandline/season_command.h"
+#include "commandline/teams_command.h"
 
 namespace bsk {
 
@@ -28,8 +29,12 @@ const Command kCommands[] = {
      "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
      setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
-     "bsktball [-C DIR] import players|games FILE",
+     "bsktball [-C DIR] import players|games FILE [--separator SEP] [--ignore NAME]... "
+     "[--transliterate] [--again]",
      setUpCommand<ImportOptions, setUpImport, runImport>},
+    {"teams", "every team on file with its number of players, in the order they first appear",
+     "bsktball [-C DIR] teams [--format text|csv|json]",
+     setUpCommand<TeamsOptions, setUpTeams, runTeams>},
     {"season",
      "close the season: the data file and its game log kept as NAME.DAT and NAME.DB, and the "
      "same players go on with every count 0",

@@ -51,6 +51,7 @@ int runLeaders(const LeadersOptions& options, const Context& context) {
     const LeadersJob job = leadersJobOf(options);
     DataFile file;
     openDataFileForReading(context, file);
+    requireTeamOnFile(file, job.teamSelection);
     guarded(file, [&] {
         const std::vector<Leader> leaders = findLeaders(file, job.teamSelection, job.options);
         StandardOutputSink out;
