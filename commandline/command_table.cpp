@@ -23,17 +23,19 @@ const Command kCommands[] = {
     {"export",
      "every player's figures as CSV or JSON, in ID order, or the season page (one "
      "self-contained web page)",
-     "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE]",
+     "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE] "
+     "[--data PATH]...",
      setUpCommand<ExportOptions, setUpExport, runExport>},
     {"leaders", "the players ranked by one statistic, highest first",
-     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
+     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] "
+     "[--data PATH]...",
      setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
      "bsktball [-C DIR] import players|games FILE [--separator SEP] [--ignore NAME]... "
      "[--transliterate] [--again]",
      setUpCommand<ImportOptions, setUpImport, runImport>},
     {"teams", "every team on file with its number of players, in the order they first appear",
-     "bsktball [-C DIR] teams [--format text|csv|json]",
+     "bsktball [-C DIR] teams [--format text|csv|json] [--data PATH]...",
      setUpCommand<TeamsOptions, setUpTeams, runTeams>},
     {"season",
      "close the season: the data file and its game log kept as NAME.DAT and NAME.DB, and the "

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commandline/command.h"
 #include "commandline/jobs.h"
@@ -14,6 +15,7 @@ struct ExportOptions {
     std::string format = "csv";  // csv, json or html
     std::optional<std::string> team;
     std::string output = "-";
+    std::vector<std::string> data;  // --data: a league's files (none: the data file here)
 };
 
 void setUpExport(CLI::App& command, ExportOptions& options);

@@ -6,8 +6,10 @@
 #include "commandline/command_line.h"
 #include "commandline/command_options.h"
 #include "commandline/jobs.h"
+#include "commandline/league_jobs.h"
 #include "commandline/standard_output.h"
 #include "core/exports/export_columns.h"
+#include "core/league/league_reads.h"
 
 namespace bsk {
 
@@ -36,6 +38,7 @@ void setUpLeaders(CLI::App& command, LeadersOptions& options) {
         .add_option("--min-games", options.minGames,
                     "leave out the players with fewer games (default 1)")
         ->option_text("N");
+    addDataOption(command, options.data);
 }
 
 LeadersJob leadersJobOf(const LeadersOptions& options) {
@@ -49,6 +52,16 @@ LeadersJob leadersJobOf(const LeadersOptions& options) {
 
 int runLeaders(const LeadersOptions& options, const Context& context) {
     const LeadersJob job = leadersJobOf(options);
+    if (!options.data.empty()) {
+        const std::vector<LeagueFile> files = openLeagueForReading(options.data, context);
+        requireTeamInLeague(files, job.teamSelection);
+        guardedLeague([&] {
+            const std::vector<Leader> leaders =
+                findLeagueLeaders(files, job.teamSelection, job.options);
+            StandardOutputSink().write(leaderTable(leaders, job.options.by));
+        });
+        return kExitDone;
+    }
     DataFile file;
     openDataFileForReading(context, file);
     requireTeamOnFile(file, job.teamSelection);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commandline/command.h"
 #include "core/exports/leaders.h"
@@ -14,6 +15,7 @@ struct LeadersOptions {
     std::string top = "10";
     std::optional<std::string> team;
     std::string minGames = "1";
+    std::vector<std::string> data;  // --data: a league's files (none: the data file here)
 };
 
 void setUpLeaders(CLI::App& command, LeadersOptions& options);

@@ -42,6 +42,16 @@ class PendingOutput {
     std::string text_;
 };
 
+// The export of players from several files (a league): each row starts with the column file,
+// the name of the player's file (UTF-8, as it is shown). players calls visit(fileName, id,
+// record) for each player in the export's order.
+inline constexpr std::string_view kFileColumn = "file";
+using ExportVisit =
+    std::function<void(std::string_view fileName, std::int32_t id, const RecordBuffer& record)>;
+using ExportPlayers = std::function<void(const ExportVisit& visit)>;
+void writeExportOf(const ExportPlayers& players, bool withFileColumn, ExportFormat format,
+                   const ExportOutput& output);
+
 // Writes the export of the players that teamSelection takes, as CSV or JSON. Throws DataFileError
 // when the data file cannot be read; the rows before it have been written whole.
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,

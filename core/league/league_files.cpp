@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "base/cp437.h"
+#include "base/utf8.h"
 #include "core/data/file_problem.h"
 #include "core/data/player_walk.h"
 
@@ -13,6 +15,23 @@ std::string LeagueFile::name() const {
         return (std::filesystem::path(given) / dataFileName(*file)).string();
     }
     return given;
+}
+
+std::string LeagueFile::shownName() const {
+    std::string shown;
+    for (std::size_t at = 0; at < given.size();) {
+        char32_t codePoint = 0;
+        const std::size_t length = utf8::decodeAt(given, at, codePoint);
+        if (length > 0 && codePoint >= 0x20 && codePoint != 0x7F) {
+            shown.append(given, at, length);
+            at += length;
+        } else {
+            cp437::appendUtf8(shown, std::string_view(given).substr(at, 1),
+                              cp437::LineControls::AsGlyphs);
+            ++at;
+        }
+    }
+    return shown;
 }
 
 std::unique_ptr<DataFile> dataFileAt(const std::string& given) {

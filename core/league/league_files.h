@@ -28,6 +28,9 @@ struct LeagueFile {
     // The file's name in messages: the path as given, with the data file's name for a
     // directory.
     std::string name() const;
+    // The path as given as the file column shows it: UTF-8 as it is, a byte that is not UTF-8
+    // or a control byte as its code page 437 glyph.
+    std::string shownName() const;
 };
 
 // Where the path given names a data file: a directory's BSKTBALL.DAT (found in any case), or
