@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -207,13 +208,152 @@ TEST_F(LeagueEndToEnd, AFileThatCannotBeUsedIsNamedAndNothingIsWritten) {
 
 TEST_F(LeagueEndToEnd, TwoPlayersOfOneNameInOneFileAreRefusedAsAmbiguous) {
     writeText(dir / "lions" / "more.csv", "last_name,first_name,team\nDOE,jane,Lions\n");
-    ASSERT_EQ(run(dir / "lions", {"import", "players", "more.csv"}).status, 0);
+    ASSERT_EQ(run(dir / "lions", {"import", "players", "more.csv", "--again"}).status, 0);
     const ProgramResult result = run(dir.path(), {"career", "--data", "hawks", "--data", "lions"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
               "bsktball: lions/BSKTBALL.DAT: two players named \"DOE, jane\" (IDs 3 and 5); a "
               "career matches players by name\n");
+}
+
+// The CSV rows of text (the header first), split at commas (the fixtures hold no quotes).
+std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::istringstream parts(line);
+        for (std::string cell; std::getline(parts, cell, ',');) cells.push_back(cell);
+        if (!line.empty() && line.back() == ',') cells.emplace_back();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST_F(LeagueEndToEnd, TheLeaguesExportHoldsEveryFilesPlayersWithTheirFileAndID) {
+    std::vector<std::string> arguments{"export"};
+    for (const std::string& argument : dataOptions()) arguments.push_back(argument);
+    const ProgramResult csv = run(dir.path(), arguments);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<std::vector<std::string>> rows = csvRows(csv.out);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0][0], "file");
+    EXPECT_EQ(rows[0][1], "id");
+    std::size_t row = 1;
+    for (const Team& team : kTeams) {
+        const std::vector<RecordBuffer> records =
+            test::readRecords(dir / team.directory / kDataFileName);
+        for (std::size_t index = 1; index < records.size(); ++index, ++row) {
+            ASSERT_LT(row, rows.size());
+            const PlayerRecord player(const_cast<RecordBuffer&>(records[index]));
+            EXPECT_EQ(rows[row][0], team.directory);
+            EXPECT_EQ(rows[row][1], std::to_string(index + 1));
+            EXPECT_EQ(rows[row][5], std::to_string(player.number(NumberField::Games)));
+            EXPECT_EQ(rows[row][6], std::to_string(player.number(NumberField::FTMade)));
+            const long points = player.number(NumberField::FTMade) +
+                                2L * player.number(NumberField::FGMade) +
+                                3L * player.number(NumberField::ThreeMade);
+            EXPECT_EQ(rows[row][29], std::to_string(points));
+        }
+    }
+    EXPECT_EQ(row, rows.size());
+    // JSON: the same players, file the first key of each object.
+    arguments.insert(arguments.end(), {"--format", "json"});
+    const ProgramResult json = run(dir.path(), arguments);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::ordered_json objects = nlohmann::ordered_json::parse(json.out);
+    ASSERT_EQ(objects.size(), rows.size() - 1);
+    EXPECT_EQ(objects[0].begin().key(), "file");
+    EXPECT_EQ(objects.back()["file"], "eagles");
+    // One file: the export of that file as it is, without the column.
+    const ProgramResult one = run(dir.path(), {"export", "--data", "hawks"});
+    EXPECT_EQ(one.out, run(dir / "hawks", {"export"}).out);
+    // A team of one file.
+    const ProgramResult hawks =
+        run(dir.path(), {"export", "--data", "lions", "--data", "hawks", "--team", "Hawks"});
+    EXPECT_EQ(csvRows(hawks.out).size(), 4u);
+}
+
+TEST_F(LeagueEndToEnd, TheLeadersAreRankedAcrossTheLeagueTiesInFileOrderThenByID) {
+    struct Candidate {
+        long points;
+        std::string file;
+        std::size_t id;
+    };
+    std::vector<Candidate> candidates;
+    for (const Team& team : kTeams) {
+        const std::vector<RecordBuffer> records =
+            test::readRecords(dir / team.directory / kDataFileName);
+        for (std::size_t index = 1; index < records.size(); ++index) {
+            const PlayerRecord player(const_cast<RecordBuffer&>(records[index]));
+            candidates.push_back({player.number(NumberField::FTMade) +
+                                      2L * player.number(NumberField::FGMade) +
+                                      3L * player.number(NumberField::ThreeMade),
+                                  team.directory, index + 1});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.points > b.points; });
+    std::vector<std::string> arguments{"leaders", "--by", "pts", "--top", "4"};
+    for (const std::string& argument : dataOptions()) arguments.push_back(argument);
+    const ProgramResult leaders = run(dir.path(), arguments);
+    ASSERT_EQ(leaders.status, 0) << leaders.err;
+    std::istringstream lines(leaders.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_TRUE(line.starts_with("Rank  File")) << line;
+    for (std::size_t index = 0; index < 4; ++index) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::istringstream words(line);
+        std::string rank, file, id;
+        words >> rank >> file >> id;
+        EXPECT_EQ(file, candidates[index].file) << line;
+        EXPECT_EQ(id, std::to_string(candidates[index].id)) << line;
+        EXPECT_TRUE(line.ends_with(" " + std::to_string(candidates[index].points))) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;  // no tie at the cut in these files
+}
+
+TEST_F(LeagueEndToEnd, TheTeamsOfTheLeagueAreThoseOfEveryFile) {
+    std::vector<std::string> arguments{"teams", "--format", "csv"};
+    for (const std::string& argument : dataOptions()) arguments.push_back(argument);
+    const ProgramResult teams = run(dir.path(), arguments);
+    ASSERT_EQ(teams.status, 0) << teams.err;
+    EXPECT_EQ(teams.out, "team,players\r\nLions,3\r\nHawks,3\r\nEagles,2\r\n");
+}
+
+TEST_F(LeagueEndToEnd, AReadingJobWithAFileThatCannotBeUsedFailsWithNothingWritten) {
+    const fs::path damaged = dir / "damaged";
+    fs::create_directory(damaged);
+    writeText(damaged / kDataFileName, std::string(100, 'x'));
+    const fs::path locked = dir / "eagles" / kDataFileName;
+    const UniqueFd holder(::open(locked.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+    for (const std::vector<std::string>& job :
+         {std::vector<std::string>{"export", "--output", "out.csv"},
+          std::vector<std::string>{"export", "--format", "json"},
+          std::vector<std::string>{"leaders"}, std::vector<std::string>{"teams"}}) {
+        for (const auto& [bad, message] :
+             {std::pair<std::string, std::string>{"damaged", "damaged/BSKTBALL.DAT: Illegal Block"},
+              {"eagles", "eagles/BSKTBALL.DAT: File Already Open"}}) {
+            std::vector<std::string> arguments = job;
+            arguments.insert(arguments.end(),
+                             {"--data", "lions", "--data", bad, "--data", "hawks"});
+            const ProgramResult result = run(dir.path(), arguments);
+            EXPECT_EQ(result.status, 1) << job[0] << " " << bad;
+            EXPECT_EQ(result.out, "") << job[0] << " " << bad;
+            EXPECT_EQ(result.err, "bsktball: " + message + "\n") << job[0];
+            EXPECT_FALSE(fs::exists(dir / "out.csv")) << job[0] << " " << bad;
+        }
+    }
+    // An output that is one of the league's files is refused before anything is written.
+    const std::string hawks = test::fileText(dir / "hawks" / kDataFileName);
+    const ProgramResult over = run(dir.path(), {"export", "--data", "lions", "--data", "hawks",
+                                                "--output", "hawks/BSKTBALL.DAT"});
+    EXPECT_EQ(over.status, 1);
+    EXPECT_EQ(test::fileText(dir / "hawks" / kDataFileName), hawks);
 }
 
 // A game logged with the lions' totals by the four steps, so that the season has a log.
