@@ -24,11 +24,13 @@ LeaderRanking::LeaderRanking(const LeaderOptions& options)
     : options_(options),
       limit_(std::max<std::size_t>(kLeastLimit, 2 * static_cast<std::size_t>(options.top))) {}
 
-void LeaderRanking::offer(PlayerFigures figures, std::string file) {
+void LeaderRanking::offer(const PlayerFigures& figures, std::string_view file) {
     if (figures.games < options_.minGames) return;
     const std::optional<Ratio> value = columnRatio(figures, options_.by);
     if (!value || value->divisor <= 0) return;
-    kept_.push_back({*value, order_++, std::move(figures), std::move(file)});
+    // Below the value at the last cut: ranked past top whatever comes after.
+    if (cutValue_ && compareRatios(*value, *cutValue_) < 0) return;
+    kept_.push_back({*value, order_++, figures, std::string(file)});
     if (kept_.size() >= limit_) {
         cut();
         // Ties at the cut are all kept: room for as many again before the next cut.
@@ -50,6 +52,9 @@ void LeaderRanking::cut() {
         if (rank > options_.top) break;
     }
     kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index), kept_.end());
+    if (kept_.size() >= static_cast<std::size_t>(options_.top)) {
+        cutValue_ = kept_[static_cast<std::size_t>(options_.top) - 1].value;
+    }
 }
 
 std::vector<Leader> LeaderRanking::leaders() {
@@ -68,7 +73,7 @@ std::vector<Leader> LeaderRanking::leaders() {
 std::vector<Leader> rankLeaders(std::vector<PlayerFigures> candidates,
                                 const LeaderOptions& options) {
     LeaderRanking ranking(options);
-    for (PlayerFigures& figures : candidates) ranking.offer(std::move(figures));
+    for (const PlayerFigures& figures : candidates) ranking.offer(figures);
     return ranking.leaders();
 }
 

@@ -2,6 +2,7 @@
 // The leaders: players ranked by one numeric export column, highest first by the exact value,
 // equal values sharing a rank (1, 2, 2, 4) and listed by ID, as an aligned text table.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ class LeaderRanking {
   public:
     explicit LeaderRanking(const LeaderOptions& options);
     // A player with fewer than minGames games or an undefined value is left out.
-    void offer(PlayerFigures figures, std::string file = {});
+    void offer(const PlayerFigures& figures, std::string_view file = {});
     // The leaders: every player ranked top or better (ties at the cut too), highest first.
     std::vector<Leader> leaders();
 
@@ -49,6 +50,8 @@ class LeaderRanking {
     std::size_t limit_;
     std::size_t order_ = 0;
     std::vector<Ranked> kept_;
+    // The value ranked top at the last cut, once as many were kept: a lower one is never kept.
+    std::optional<Ratio> cutValue_;
 };
 
 // The ranked players among candidates (LeaderRanking, in the candidates' order).

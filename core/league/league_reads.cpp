@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "core/data/player_walk.h"
+
 namespace bsk {
 
 void writeLeagueExport(const std::vector<LeagueFile>& files, std::string_view teamSelection,
@@ -10,9 +12,14 @@ void writeLeagueExport(const std::vector<LeagueFile>& files, std::string_view te
         [&](const ExportVisit& visit) {
             for (const LeagueFile& file : files) {
                 const std::string shown = file.shownName();
-                forEachFilePlayer(file, teamSelection, "EXPORT",
-                                  [&](const LeagueFile&, std::int16_t id,
-                                      const RecordBuffer& record) { visit(shown, id, record); });
+                try {
+                    forEachPlayer(*file.file, teamSelection, "EXPORT",
+                                  [&](std::int16_t id, const RecordBuffer& record) {
+                                      visit(shown, id, record);
+                                  });
+                } catch (const DataFileError& error) {
+                    failOnLeagueFile(file, error.status);
+                }
             }
         },
         files.size() > 1, format, output);
@@ -24,10 +31,14 @@ std::vector<Leader> findLeagueLeaders(const std::vector<LeagueFile>& files,
     LeaderRanking ranking(options);
     for (const LeagueFile& file : files) {
         const std::string shown = files.size() > 1 ? file.shownName() : std::string();
-        forEachFilePlayer(file, teamSelection, "LEADERS",
-                          [&](const LeagueFile&, std::int16_t id, const RecordBuffer& record) {
+        try {
+            forEachPlayer(*file.file, teamSelection, "LEADERS",
+                          [&](std::int16_t id, const RecordBuffer& record) {
                               ranking.offer(playerFigures(id, record), shown);
                           });
+        } catch (const DataFileError& error) {
+            failOnLeagueFile(file, error.status);
+        }
     }
     return ranking.leaders();
 }
