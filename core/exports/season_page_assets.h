@@ -34,7 +34,7 @@ th.n, .stats td:first-child, .stats td:nth-child(n+5), .stats tfoot td, td.n { t
 .stats tbody tr:nth-child(even) td:nth-child(-n+2) { background: var(--stripe); }
 .stats thead th:nth-child(-n+2) { z-index: 2; }
 .record { margin: 0 0 .6rem; padding: 0; list-style: none; }
-.games td, .log td { font-variant-numeric: tabular-nums; }
+table.games, table.log { width: auto; }
 details.game-log { margin: .3rem 0; }
 details.game-log summary { cursor: pointer; padding: .2rem 0; }
 details.game-log .scroll { margin: .3rem 0 .6rem; }
