@@ -5,6 +5,7 @@
 #include "commandline/import_command.h"
 #include "commandline/leaders_command.h"
 #include "commandline/report_command.h"
+#include "commandline/teams_command.h"
 
 namespace bsk {
 
@@ -27,8 +28,12 @@ const Command kCommands[] = {
      "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] [SPLIT]",
      setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
-     "bsktball [-C DIR] import players|games FILE",
+     "bsktball [-C DIR] import players|games FILE [--separator SEP] [--ignore NAME]... "
+     "[--transliterate] [--again]",
      setUpCommand<ImportOptions, setUpImport, runImport>},
+    {"teams", "every team on file with its number of players, in the order they first appear",
+     "bsktball [-C DIR] teams [--format text|csv|json]",
+     setUpCommand<TeamsOptions, setUpTeams, runTeams>},
     {"check",
      "check the data file (reads it, never writes); exit 1 with findings, 2 when it cannot",
      "bsktball [-C DIR] check", setUpCommand<CheckOptions, setUpCheck, runCheck>},

@@ -92,6 +92,7 @@ int runExport(const ExportOptions& options, const Context& context) {
     const ExportJob job = exportJobOf(options);
     DataFile file;
     openDataFileForReading(context, file);
+    requireTeamOnFile(file, job.teamSelection);
     if (job.format == ExportFormat::Html) {
         writeSeasonPageJob(job, file, context.clock);
     } else {

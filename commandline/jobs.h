@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "commandline/command.h"
 #include "core/data/data_file.h"
@@ -18,11 +19,12 @@
 namespace bsk {
 
 // "FILE: reason", printed as "bsktball: FILE: reason" with exit status 1 (2 for a check that
-// could not be made).
+// could not be made), and the hint on the next line when there is one.
 struct JobFailure : std::runtime_error {
-    explicit JobFailure(const std::string& message, int status = 1)
-        : std::runtime_error(message), exitStatus(status) {}
+    explicit JobFailure(const std::string& message, int status = 1, std::string hintText = {})
+        : std::runtime_error(message), exitStatus(status), hint(std::move(hintText)) {}
     int exitStatus;
+    std::string hint;
 };
 
 // Where a report or an export goes: standard output, or a destination as on the Team
@@ -64,5 +66,13 @@ void guarded(const DataFile& file, Steps steps) {
         throw JobFailure(error.what());
     }
 }
+
+// The team rule of export, leaders and the season page: a team selection ("ALL" or the
+// 20-cell field) that takes no player of the open file throws JobFailure, "no player is on team
+// "..."" with the closest teams as its hint.
+void requireTeamOnFile(DataFile& file, const std::string& teamSelection);
+
+// report's: the same message and hint on standard error, the report printed all the same.
+void noteTeamNotOnFile(DataFile& file, const std::string& teamSelection);
 
 }  // namespace bsk

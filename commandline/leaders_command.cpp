@@ -53,6 +53,7 @@ int runLeaders(const LeadersOptions& options, const Context& context) {
     const LeadersJob job = leadersJobOf(options);
     DataFile file;
     openDataFileForReading(context, file);
+    requireTeamOnFile(file, job.teamSelection);
     std::optional<SplitTotals> split;
     if (job.split) {
         const std::unique_ptr<GameLog> log = openGameLogForReading(file, true);

@@ -49,7 +49,8 @@ class PendingOutput {
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
                  const ExportOutput& output, const SplitTotals* split = nullptr);
 
-// One CSV field: quoted (inner quotes doubled) when it holds a comma, a quote, CR or LF.
+// One CSV text field: with a leading ' when a spreadsheet would take it for a formula
+// (csv_formula.h), quoted (inner quotes doubled) when it holds a comma, a quote, CR or LF.
 void appendCsvField(std::string& out, std::string_view text);
 // The CSV header line and the row of one player, each with its CR LF.
 void appendCsvHeader(std::string& out);

@@ -1,6 +1,5 @@
 #include "fullscreen/service/bsktcomm.h"
 
-#include "base/text_format.h"
 #include "base/whole_file.h"
 #include "core/data/backup_file.h"
 #include "fullscreen/service/bsktcons.h"

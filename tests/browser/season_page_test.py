@@ -145,7 +145,7 @@ def export_page(directory, team=None, options=()):
 
 def make_site_pages(root, games=None):
     """The data file of the fixture (with the game log of games, if any) and its pages:
-    all.html, hawks.html, owls.html, nobody.html, and all-min-games.html (--min-games 11)."""
+    all.html, hawks.html, owls.html and all-min-games.html (--min-games 11)."""
     data = os.path.join(root, "data")
     players_json = os.path.join(root, "players.json")
     with open(players_json, "w", encoding="utf-8") as out:
@@ -160,7 +160,6 @@ def make_site_pages(root, games=None):
     pages = os.path.join(root, "site")
     os.makedirs(pages)
     for name, team, options in (("all", None, ()), ("hawks", "Hawks", ()), ("owls", "Owls", ()),
-                                ("nobody", "Nobody", ()),
                                 ("all-min-games", None, ("--min-games", "11"))):
         result = export_page(data, team, options)
         if result.returncode != 0:
@@ -253,6 +252,13 @@ class BrowserCase(unittest.TestCase):
 
 
 class PageLoads(BrowserCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # A new browser's first page loads the browser's own chrome:// resources too: one load
+        # before the checks, so that each sees its page's requests alone.
+        cls.driver.get(cls.site.url("all"))
+
     def check_load(self, name):
         url = self.load(name)
         requests = [json.loads(entry["message"])["message"] for entry in
@@ -265,7 +271,7 @@ class PageLoads(BrowserCase):
         self.assertEqual(self.js("return document.readyState"), "complete")
 
     def test_no_request_leaves_the_page_and_no_console_error(self):
-        for name in ("all", "hawks", "owls", "nobody"):
+        for name in ("all", "hawks", "owls"):
             with self.subTest(page=name):
                 self.check_load(name)
 
@@ -277,13 +283,6 @@ class PageLoads(BrowserCase):
                          .get_attribute("datetime"), r"^\d{4}-\d\d-\d\d$")
         self.load("all")
         self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "All players")
-
-    def test_an_empty_team_says_there_are_no_players(self):
-        self.load("nobody")
-        self.assertEqual(self.driver.find_element(By.ID, "no-players").text,
-                         "There are no players in this team.")
-        self.assertEqual(self.tables(), [])
-
 
 class Tables(BrowserCase):
     def test_every_selected_player_is_in_each_table_in_id_order(self):
@@ -573,17 +572,33 @@ class CommandLine(unittest.TestCase):
         self.check_failure(result, "Illegal Block")
         self.assertFalse(os.path.exists(page))
 
+    def test_a_team_without_players_gives_no_page_but_the_closest_team(self):
+        subprocess.run([ARGS.make_data_file, self.players_json(), self.root], check=True)
+        page = os.path.join(self.root, "nobody.html")
+        for team, hint in (("Nobody", "bsktball teams lists the teams on file"),
+                           ("hawks", "did you mean: Hawks?")):
+            result = subprocess.run([ARGS.bsktball, "-C", self.root,
+                                     "export", "--format", "html", "--team", team,
+                                     "--output", page], capture_output=True, timeout=60)
+            self.assertEqual((result.returncode, result.stdout), (1, b""))
+            self.assertEqual(result.stderr.decode(),
+                             'bsktball: no player is on team "%s"\n%s\n' % (team, hint))
+            self.assertFalse(os.path.exists(page))
+
     def test_a_file_without_players_gives_the_page_that_says_so(self):
         players_json = os.path.join(self.root, "none.json")
         with open(players_json, "w", encoding="utf-8") as out:
             json.dump([], out)
         subprocess.run([ARGS.make_data_file, players_json, self.root], check=True)
-        for team, text in ((None, "There are no players on file."),
-                           ("Hawks", "There are no players in this team.")):
-            result = export_page(self.root, team)
-            self.assertEqual((result.returncode, result.stderr), (0, b""))
-            self.assertIn(('<p class="none" id="no-players">%s</p>' % text).encode(),
-                          result.stdout)
+        result = export_page(self.root)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertIn(b'<p class="none" id="no-players">There are no players on file.</p>',
+                      result.stdout)
+        # A team, where there is none, is a failed job.
+        result = export_page(self.root, "Hawks")
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertEqual(result.stderr, b'bsktball: no player is on team "Hawks"\n'
+                                        b'bsktball teams lists the teams on file\n')
 
     def test_output_writes_the_page_to_a_file(self):
         subprocess.run([ARGS.make_data_file, self.players_json(), self.root], check=True)
