@@ -35,6 +35,7 @@ th.n, .stats td:first-child, .stats td:nth-child(n+5), .stats tfoot td, td.n { t
 .stats thead th:nth-child(-n+2) { z-index: 2; }
 .record { margin: 0 0 .6rem; padding: 0; list-style: none; }
 table.games, table.log { width: auto; }
+#games .scroll, .game-log .scroll { width: fit-content; max-width: 100%; }
 details.game-log { margin: .3rem 0; }
 details.game-log summary { cursor: pointer; padding: .2rem 0; }
 details.game-log .scroll { margin: .3rem 0 .6rem; }
