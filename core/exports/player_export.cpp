@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "core/data/player_walk.h"
 #include "core/exports/csv_formula.h"
 
 namespace bsk {
@@ -163,7 +162,7 @@ class JsonRow {
 }  // namespace
 
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
-                 const ExportOutput& output) {
+                 const ExportOutput& output, const SplitTotals* split) {
     PendingOutput pendingOutput(output);
     std::string& pending = pendingOutput.text();
     JsonRow jsonRow;
@@ -173,8 +172,7 @@ void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat fo
     } else {
         pending.push_back('[');
     }
-    forEachPlayer(file, teamSelection, "EXPORT", [&](std::int16_t id, const RecordBuffer& record) {
-        const PlayerFigures figures = playerFigures(id, record);
+    forEachPlayerFigures(file, teamSelection, "EXPORT", split, [&](const PlayerFigures& figures) {
         if (format == ExportFormat::Csv) {
             appendCsvRow(pending, figures);
         } else {
