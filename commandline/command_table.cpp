@@ -24,10 +24,11 @@ const Command kCommands[] = {
      "every player's figures as CSV or JSON, in ID order, or the season page (one "
      "self-contained web page)",
      "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE] "
+     "[--min-games N] [SPLIT] "
      "[--data PATH]...",
      setUpCommand<ExportOptions, setUpExport, runExport>},
     {"leaders", "the players ranked by one statistic, highest first",
-     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] "
+     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] [SPLIT] "
      "[--data PATH]...",
      setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",

@@ -12,6 +12,7 @@
 
 #include "commandline/command.h"
 #include "core/data/data_file.h"
+#include "core/gamelog/game_types.h"
 #include "core/reports/report_destination.h"
 #include "core/reports/report_output.h"
 
@@ -51,7 +52,8 @@ std::unique_ptr<ReportSink> openOutput(const OutputTarget& target, const DataFil
 // Throws JobFailure for a data file failure with status (fileErrorMessage) and exitStatus.
 [[noreturn]] void failWithStatus(const DataFile& file, std::int16_t status, int exitStatus = 1);
 
-// Runs a job's output steps, turning output and read failures into JobFailure.
+// Runs a job's output steps, turning output and read failures (of the data file and of the game
+// log) into JobFailure.
 template <typename Steps>
 void guarded(const DataFile& file, Steps steps) {
     try {
@@ -60,6 +62,8 @@ void guarded(const DataFile& file, Steps steps) {
         throw JobFailure(error.what());
     } catch (const DataFileError& error) {
         failWithStatus(file, error.status);
+    } catch (const GameLogError& error) {
+        throw JobFailure(error.what());
     }
 }
 

@@ -38,6 +38,7 @@ void setUpLeaders(CLI::App& command, LeadersOptions& options) {
         .add_option("--min-games", options.minGames,
                     "leave out the players with fewer games (default 1)")
         ->option_text("N");
+    addSplitOptions(command, options.split);
     addDataOption(command, options.data);
 }
 
@@ -47,6 +48,7 @@ LeadersJob leadersJobOf(const LeadersOptions& options) {
     job.options.top = wholeArgument(options.top, 1, "--top");
     job.options.minGames = wholeArgument(options.minGames, 0, "--min-games");
     job.teamSelection = teamSelectionOf(options.team);
+    job.split = splitOf(options.split);
     return job;
 }
 
@@ -55,9 +57,11 @@ int runLeaders(const LeadersOptions& options, const Context& context) {
     if (!options.data.empty()) {
         const std::vector<LeagueFile> files = openLeagueForReading(options.data, context);
         requireTeamInLeague(files, job.teamSelection);
+        std::optional<std::vector<SplitTotals>> splits;
+        if (job.split) guardedLeague([&] { splits = leagueSplitTotals(files, *job.split); });
         guardedLeague([&] {
-            const std::vector<Leader> leaders =
-                findLeagueLeaders(files, job.teamSelection, job.options);
+            const std::vector<Leader> leaders = findLeagueLeaders(
+                files, job.teamSelection, job.options, splits ? &*splits : nullptr);
             StandardOutputSink().write(leaderTable(leaders, job.options.by));
         });
         return kExitDone;
@@ -65,8 +69,14 @@ int runLeaders(const LeadersOptions& options, const Context& context) {
     DataFile file;
     openDataFileForReading(context, file);
     requireTeamOnFile(file, job.teamSelection);
+    std::optional<SplitTotals> split;
+    if (job.split) {
+        const std::unique_ptr<GameLog> log = openGameLogForReading(file, true);
+        guarded(file, [&] { split = splitTotals(*log, *job.split); });
+    }
     guarded(file, [&] {
-        const std::vector<Leader> leaders = findLeaders(file, job.teamSelection, job.options);
+        const std::vector<Leader> leaders =
+            findLeaders(file, job.teamSelection, job.options, split ? &*split : nullptr);
         StandardOutputSink out;
         out.write(leaderTable(leaders, job.options.by));
     });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commandline/command.h"
+#include "commandline/split_options.h"
 #include "core/exports/leaders.h"
 
 namespace bsk {
@@ -15,6 +16,7 @@ struct LeadersOptions {
     std::string top = "10";
     std::optional<std::string> team;
     std::string minGames = "1";
+    SplitArguments split;
     std::vector<std::string> data;  // --data: a league's files (none: the data file here)
 };
 
@@ -23,6 +25,7 @@ void setUpLeaders(CLI::App& command, LeadersOptions& options);
 struct LeadersJob {
     LeaderOptions options;
     std::string teamSelection;
+    std::optional<Split> split;
 };
 
 // The options' values as the job takes them; throws UsageError.

@@ -12,7 +12,7 @@ declare -A allowed=(
     [core/data]="base"
     [core/gamelog]="base core/data"
     [core/reports]="base core/data"
-    [core/exports]="base core/data"
+    [core/exports]="base core/data core/gamelog"
     [core/imports]="base core/data core/exports"
     [core/league]="base core/data core/exports core/gamelog"
     [fullscreen/screen]="base"
@@ -22,7 +22,7 @@ declare -A allowed=(
     [fullscreen/reports]="base core/data core/reports fullscreen/screen fullscreen/service"
     [fullscreen/shell]="base core/data core/reports fullscreen/screen fullscreen/service
                         fullscreen/maintenance fullscreen/reports"
-    [commandline]="base core/data core/reports core/exports core/imports core/gamelog
+    [commandline]="base core/data core/gamelog core/reports core/exports core/imports
                    core/league"
     [main]="base core/data fullscreen/screen fullscreen/terminal fullscreen/service
             fullscreen/shell commandline"

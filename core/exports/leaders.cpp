@@ -4,7 +4,6 @@
 #include <array>
 
 #include "base/number_text.h"
-#include "core/data/player_walk.h"
 #include "core/exports/text_table.h"
 
 namespace bsk {
@@ -78,11 +77,10 @@ std::vector<Leader> rankLeaders(std::vector<PlayerFigures> candidates,
 }
 
 std::vector<Leader> findLeaders(DataFile& file, std::string_view teamSelection,
-                                const LeaderOptions& options) {
+                                const LeaderOptions& options, const SplitTotals* split) {
     LeaderRanking ranking(options);
-    forEachPlayer(file, teamSelection, "LEADERS", [&](std::int16_t id, const RecordBuffer& record) {
-        ranking.offer(playerFigures(id, record));
-    });
+    forEachPlayerFigures(file, teamSelection, "LEADERS", split,
+                         [&](const PlayerFigures& figures) { ranking.offer(figures); });
     return ranking.leaders();
 }
 

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "core/data/player_walk.h"
 #include "core/exports/csv_formula.h"
 
 namespace bsk {
@@ -182,8 +181,7 @@ void writeExportOf(const ExportPlayers& players, bool withFileColumn, ExportForm
     } else {
         pending.push_back('[');
     }
-    players([&](std::string_view fileName, std::int32_t id, const RecordBuffer& record) {
-        const PlayerFigures figures = playerFigures(id, record);
+    players([&](std::string_view fileName, const PlayerFigures& figures) {
         if (format == ExportFormat::Csv) {
             if (withFileColumn) {
                 appendCsvField(pending, fileName);
@@ -202,12 +200,11 @@ void writeExportOf(const ExportPlayers& players, bool withFileColumn, ExportForm
 }
 
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
-                 const ExportOutput& output) {
+                 const ExportOutput& output, const SplitTotals* split) {
     writeExportOf(
         [&](const ExportVisit& visit) {
-            forEachPlayer(
-                file, teamSelection, "EXPORT",
-                [&](std::int16_t id, const RecordBuffer& record) { visit({}, id, record); });
+            forEachPlayerFigures(file, teamSelection, "EXPORT", split,
+                                 [&](const PlayerFigures& figures) { visit({}, figures); });
         },
         false, format, output);
 }

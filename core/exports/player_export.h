@@ -9,6 +9,7 @@
 
 #include "core/data/data_file.h"
 #include "core/exports/player_figures.h"
+#include "core/exports/player_split.h"
 
 namespace bsk {
 
@@ -43,19 +44,19 @@ class PendingOutput {
 };
 
 // The export of players from several files (a league): each row starts with the column file,
-// the name of the player's file (UTF-8, as it is shown). players calls visit(fileName, id,
-// record) for each player in the export's order.
+// the name of the player's file (UTF-8, as it is shown). players calls visit(fileName, figures)
+// for each player in the export's order.
 inline constexpr std::string_view kFileColumn = "file";
-using ExportVisit =
-    std::function<void(std::string_view fileName, std::int32_t id, const RecordBuffer& record)>;
+using ExportVisit = std::function<void(std::string_view fileName, const PlayerFigures& figures)>;
 using ExportPlayers = std::function<void(const ExportVisit& visit)>;
 void writeExportOf(const ExportPlayers& players, bool withFileColumn, ExportFormat format,
                    const ExportOutput& output);
 
-// Writes the export of the players that teamSelection takes, as CSV or JSON. Throws DataFileError
-// when the data file cannot be read; the rows before it have been written whole.
+// Writes the export of the players that teamSelection takes, as CSV or JSON, their figures those
+// of split when there is one. Throws DataFileError when the data file cannot be read; the rows
+// before it have been written whole.
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
-                 const ExportOutput& output);
+                 const ExportOutput& output, const SplitTotals* split = nullptr);
 
 // One CSV text field: with a leading ' when a spreadsheet would take it for a formula
 // (csv_formula.h), quoted (inner quotes doubled) when it holds a comma, a quote, CR or LF.
