@@ -36,16 +36,16 @@ std::string dateArgumentOf(const std::string& text) {
 
 void setUpLive(CLI::App& command, LiveOptions& options) {
     addTeamOption(command, options.team);
-    command.add_option("--opponent", options.opponent, "the opponent's name")
-        ->option_text("NAME");
+    command.add_option("--opponent", options.opponent, "the opponent's name")->option_text("NAME");
     command.add_option("--date", options.date, "the day of the game (default: today)")
         ->option_text("YYYY-MM-DD");
     command.add_option("--site", options.site, "where the game is played")
         ->option_text("home|away|neutral");
     command.add_option("--kind", options.kind, "the kind of game (default: regular)")
         ->option_text("regular|playoff|exhibition");
-    command.add_option("--foul-limit", options.foulLimit,
-                       "the fouls that mark a player as fouled out (default: 5)")
+    command
+        .add_option("--foul-limit", options.foulLimit,
+                    "the fouls that mark a player as fouled out (default: 5)")
         ->option_text("N");
 }
 
@@ -68,8 +68,7 @@ LiveGameRequest liveRequestOf(const LiveOptions& options) {
     if (options.kind) {
         request.kind = kindNamed(*options.kind);
         if (!request.kind) {
-            throw UsageError("--kind: " + *options.kind +
-                             " is not regular, playoff or exhibition");
+            throw UsageError("--kind: " + *options.kind + " is not regular, playoff or exhibition");
         }
     }
     if (options.foulLimit) {

@@ -267,9 +267,9 @@ void GameLog::endLiveGame(std::int64_t id, const std::vector<GameLine>& lines,
                           std::string_view digest, std::optional<std::int64_t> opponentScore) {
     SqliteConnection& db = writable();
     SqliteTransaction transaction(db);
-    SqliteStatement update =
-        db.prepare("UPDATE games SET state = 'adding', digest = ?, opponent_score = ?"
-                   " WHERE game_id = ? AND state = 'live'");
+    SqliteStatement update = db.prepare(
+        "UPDATE games SET state = 'adding', digest = ?, opponent_score = ?"
+        " WHERE game_id = ? AND state = 'live'");
     update.bind(1, digest).bind(2, opponentScore).bind(3, id);
     changeOne(db, std::move(update), gameText(id) + " is not live");
     insertLines(db, id, lines);

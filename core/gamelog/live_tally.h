@@ -24,8 +24,8 @@ inline constexpr std::int32_t kRegulationPeriods = 4;
 
 // A player's running line in a live game.
 struct LivePlayerLine {
-    GameLine line;                // games is 0 here; the end gives 1 (endLines)
-    bool played = false;          // marked as played (Space), as the marks now stand
+    GameLine line;                 // games is 0 here; the end gives 1 (endLines)
+    bool played = false;           // marked as played (Space), as the marks now stand
     bool hasCountingStat = false;  // any event that counts besides the played marks
 };
 

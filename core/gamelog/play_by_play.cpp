@@ -100,7 +100,7 @@ std::vector<std::string> playByPlay(std::span<const GameEvent> events, const Pla
             line.append(kIdWidth + 1, ' ');
             const bool opponentEvent = event.kind != EventKind::Period;
             putPadded(line,
-                      !opponentEvent        ? std::string_view()
+                      !opponentEvent     ? std::string_view()
                       : opponent.empty() ? std::string_view("opponent")
                                          : opponent,
                       kNameWidth);

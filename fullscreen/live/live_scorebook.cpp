@@ -58,20 +58,13 @@ constexpr int kHelpFirstRow = 4;
 
 ScreenTable scorebookTable() {
     std::vector<ScreenField> entries{
-        {1, 1, 10, 'N', 'C', "date"sv},
-        {1, 30, 20, 'B', 'C', kHeadingText},
-        {1, 70, 10, 'N', 'C', "time"sv},
-        {2, 33, 16, 'B', 'C', kTitle},
-        {3, 2, 20, 'B', 'C', " "sv},
-        {3, 23, 4, 'B', 'C', " "sv},
-        {3, 29, 2, 'N', 'C', "vs"sv},
-        {3, 32, 20, 'B', 'C', " "sv},
-        {3, 53, 4, 'B', 'C', " "sv},
-        {3, 60, 7, 'N', 'C', "Period"sv},
-        {3, 67, 3, 'B', 'C', " "sv},
-        {3, 72, 6, 'N', 'C', "Fouls"sv},
-        {3, 78, 3, 'B', 'C', " "sv},
-        {4, 1, 80, 'B', 'C', kColumnHeadings},
+        {1, 1, 10, 'N', 'C', "date"sv},  {1, 30, 20, 'B', 'C', kHeadingText},
+        {1, 70, 10, 'N', 'C', "time"sv}, {2, 33, 16, 'B', 'C', kTitle},
+        {3, 2, 20, 'B', 'C', " "sv},     {3, 23, 4, 'B', 'C', " "sv},
+        {3, 29, 2, 'N', 'C', "vs"sv},    {3, 32, 20, 'B', 'C', " "sv},
+        {3, 53, 4, 'B', 'C', " "sv},     {3, 60, 7, 'N', 'C', "Period"sv},
+        {3, 67, 3, 'B', 'C', " "sv},     {3, 72, 6, 'N', 'C', "Fouls"sv},
+        {3, 78, 3, 'B', 'C', " "sv},     {4, 1, 80, 'B', 'C', kColumnHeadings},
     };
     for (int row = 0; row < live_entry::PlayerRows; ++row) {
         entries.push_back(
@@ -134,7 +127,7 @@ std::string playerRowText(const LivePlayer& player, const LivePlayerLine* runnin
     const GameLine line = running != nullptr ? running->line : GameLine{};
     std::string text(1, atCursor ? kPointer : ' ');
     putRight(text, std::to_string(player.id), kNameColumn - 3);
-    text.append(2, ' ');
+    text.push_back(' ');
     text.append(std::string_view(player.name).substr(0, kNameWidth));
     text.append(kNameColumn + kNameWidth - 1 - text.size(), ' ');
     text.push_back(running != nullptr && running->played ? kPlayedMark : ' ');
@@ -142,8 +135,8 @@ std::string playerRowText(const LivePlayer& player, const LivePlayerLine* runnin
     putRight(text, madeAttempted(line.fg2m + line.fg3m, line.fg2a + line.fg3a), 7);
     putRight(text, madeAttempted(line.fg3m, line.fg3a), 7);
     putRight(text, madeAttempted(line.ftm, line.fta), 7);
-    text += count(line.oreb, 4) + count(line.dreb, 4) + count(line.ast, 4) +
-            count(line.stl, 4) + count(line.blk, 4);
+    text += count(line.oreb, 4) + count(line.dreb, 4) + count(line.ast, 4) + count(line.stl, 4) +
+            count(line.blk, 4);
     text += count(line.pf, 3);
     text.push_back(fouledOut ? kFoulMark : ' ');
     text += count(line.tov, 3);
@@ -177,7 +170,8 @@ LiveKeyAction liveKeyOf(KeyPress key) {
                 return {LiveKey::Invalid};
         }
     }
-    const auto lower = static_cast<char>(key.code >= 'A' && key.code <= 'Z' ? key.code + 32 : key.code);
+    const auto lower =
+        static_cast<char>(key.code >= 'A' && key.code <= 'Z' ? key.code + 32 : key.code);
     switch (lower) {
         case '1':
             return {LiveKey::Event, EventKind::FtMade};
@@ -359,9 +353,8 @@ void LiveScorebook::goToId() {
     field.text = " "sv;
     if (!typed) return;
     const std::vector<LivePlayer>& roster = game_.roster();
-    const auto found = std::find_if(roster.begin(), roster.end(), [&id](const LivePlayer& p) {
-        return id && p.id == *id;
-    });
+    const auto found = std::find_if(roster.begin(), roster.end(),
+                                    [&id](const LivePlayer& p) { return id && p.id == *id; });
     if (found == roster.end()) {
         pass_.refuse("There is no player of that ID on this list.");
         return;
@@ -388,9 +381,9 @@ LiveOutcome LiveScorebook::run() {
         const LiveKeyAction action = liveKeyOf(screen_.readKeyPress());
         switch (action.key) {
             case LiveKey::Event:
-                game_.record(isPlayerEvent(action.kind) ? std::optional(cursorPlayer())
-                                                        : std::nullopt,
-                             action.kind);
+                game_.record(
+                    isPlayerEvent(action.kind) ? std::optional(cursorPlayer()) : std::nullopt,
+                    action.kind);
                 break;
             case LiveKey::Played:
                 game_.togglePlayed(cursorPlayer());

@@ -126,8 +126,8 @@ TEST_F(LiveGameTest, AnotherGameIsRefusedWhileOneIsLive) {
     otherDate.date = "2026-03-06";
     LiveGameRequest otherTeam = eaglesVsOwls();
     otherTeam.teamSelection = std::string("ALL");
-    for (const Case& item : {Case{"opponent", otherOpponent}, Case{"date", otherDate},
-                             Case{"team", otherTeam}}) {
+    for (const Case& item :
+         {Case{"opponent", otherOpponent}, Case{"date", otherDate}, Case{"team", otherTeam}}) {
         SCOPED_TRACE(item.what);
         try {
             LiveGame game(dir.path(), item.request, kClock);
@@ -262,7 +262,8 @@ TEST(GameDoneLine, LeavesOutWhatIsNotKnown) {
     summary.game.opponentScore = 54;
     summary.teamPoints = 61;
     summary.players = 9;
-    EXPECT_EQ(gameDoneLine(summary), "game 8: 2026-12-19 vs Lincoln Lions (home), 9 players, 61-54 W");
+    EXPECT_EQ(gameDoneLine(summary),
+              "game 8: 2026-12-19 vs Lincoln Lions (home), 9 players, 61-54 W");
     summary.game.site = GameSite::Away;
     summary.game.opponent = "Owls\x1b[2J";
     EXPECT_EQ(gameDoneLine(summary), "game 8: 2026-12-19 at Owls?[2J (away), 9 players, 61-54 W");

@@ -74,8 +74,10 @@ TEST(LiveTally, UndoneEventsCountNowhere) {
 
 TEST(LiveTally, PeriodsCountTheirOwnTeamFouls) {
     const std::vector<GameEvent> events{
-        eventOf(1, 3, EventKind::Pf),           eventOf(2, 4, EventKind::Pf),
-        eventOf(3, {}, EventKind::Period, false, 2), eventOf(4, 3, EventKind::Pf, false, 2),
+        eventOf(1, 3, EventKind::Pf),
+        eventOf(2, 4, EventKind::Pf),
+        eventOf(3, {}, EventKind::Period, false, 2),
+        eventOf(4, 3, EventKind::Pf, false, 2),
     };
     const LiveTally tally = tallyEvents(events);
     EXPECT_EQ(tally.period, 2);
@@ -114,10 +116,10 @@ TEST(LiveTally, UndoAndRedoTargets) {
 
 TEST(LiveTally, EndLinesGiveGamesToPlayersWithEventsOrMarkedPlayed) {
     const std::vector<GameEvent> events{
-        eventOf(1, 3, EventKind::Fg2Made),    eventOf(2, 4, EventKind::Played),
-        eventOf(3, 5, EventKind::Played),     eventOf(4, 5, EventKind::NotPlayed),
-        eventOf(5, 6, EventKind::Tov),        eventOf(6, 6, EventKind::NotPlayed),
-        eventOf(7, 8, EventKind::Ast, true),  eventOf(8, {}, EventKind::Opp2),
+        eventOf(1, 3, EventKind::Fg2Made),   eventOf(2, 4, EventKind::Played),
+        eventOf(3, 5, EventKind::Played),    eventOf(4, 5, EventKind::NotPlayed),
+        eventOf(5, 6, EventKind::Tov),       eventOf(6, 6, EventKind::NotPlayed),
+        eventOf(7, 8, EventKind::Ast, true), eventOf(8, {}, EventKind::Opp2),
     };
     const LiveTally tally = tallyEvents(events);
     EXPECT_TRUE(tally.players.at(4).played);
@@ -135,10 +137,8 @@ TEST(LiveTally, EndLinesGiveGamesToPlayersWithEventsOrMarkedPlayed) {
 
 TEST(PlayByPlay, LinesGiveOrderPeriodWhoWhatAndScore) {
     const std::vector<GameEvent> events{
-        eventOf(1, 3, EventKind::Fg3Made),
-        eventOf(2, {}, EventKind::Opp2),
-        eventOf(3, 3, EventKind::FtMade, true),
-        eventOf(4, {}, EventKind::Period, false, 2),
+        eventOf(1, 3, EventKind::Fg3Made),        eventOf(2, {}, EventKind::Opp2),
+        eventOf(3, 3, EventKind::FtMade, true),   eventOf(4, {}, EventKind::Period, false, 2),
         eventOf(5, 9, EventKind::Dreb, false, 2),
     };
     const PlayerNames names{{3, "O'Brien, Pat"}};
