@@ -36,7 +36,9 @@ int runCommandLine(int argc, const char* const* argv, const LiveScreenRun& liveS
         writeStandardError(failureLine(error.what()) + usageText());
         return kExitUsage;
     } catch (const JobFailure& error) {
-        writeStandardError(failureLine(error.what()));
+        writeStandardError(
+            failureLine(error.what()) +
+            (error.hint.empty() ? "" : printableText(error.hint, error.hint.size()) + "\n"));
         return error.exitStatus;
     } catch (const ReportOutputError& error) {
         writeStandardError(failureLine(error.what()));

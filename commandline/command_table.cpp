@@ -6,6 +6,7 @@
 #include "commandline/leaders_command.h"
 #include "commandline/live_command.h"
 #include "commandline/report_command.h"
+#include "commandline/teams_command.h"
 
 namespace bsk {
 
@@ -21,14 +22,19 @@ const Command kCommands[] = {
     {"export",
      "every player's figures as CSV or JSON, in ID order, or the season page (one "
      "self-contained web page)",
-     "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE]",
+     "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE] "
+     "[--min-games N] [SPLIT]",
      setUpCommand<ExportOptions, setUpExport, runExport>},
     {"leaders", "the players ranked by one statistic, highest first",
-     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
+     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] [SPLIT]",
      setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
-     "bsktball [-C DIR] import players|games FILE",
+     "bsktball [-C DIR] import players|games FILE [--separator SEP] [--ignore NAME]... "
+     "[--transliterate] [--again]",
      setUpCommand<ImportOptions, setUpImport, runImport>},
+    {"teams", "every team on file with its number of players, in the order they first appear",
+     "bsktball [-C DIR] teams [--format text|csv|json]",
+     setUpCommand<TeamsOptions, setUpTeams, runTeams>},
     {"live",
      "keep a game as it is played, on the live scorebook's screen (one key per event); ESC "
      "leaves it live, F10 puts it into the totals",

@@ -7,6 +7,7 @@
 
 #include "commandline/jobs.h"
 #include "commandline/standard_output.h"
+#include "core/imports/csv_header.h"
 #include "core/imports/import_command.h"
 
 namespace bsk {
@@ -50,17 +51,44 @@ void setUpImport(CLI::App& command, ImportOptions& options) {
     command.add_option("file", options.file, "the CSV file, with a header of export columns")
         ->required()
         ->option_text("FILE");
+    command
+        .add_option("--separator", options.separator,
+                    "comma, semicolon or tab between the fields (found from the header line "
+                    "by default)")
+        ->option_text("SEP")
+        ->check([](const std::string& value) {
+            return separatorNamed(value) ? std::string()
+                                         : "\"" + value + "\" is not comma, semicolon or tab";
+        });
+    command
+        .add_option("--ignore", options.ignored,
+                    "leave out the column NAME of the header (again for more columns)")
+        ->option_text("NAME")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command.add_flag("--transliterate", options.transliterate,
+                     "store a character that the data file cannot hold as ASCII (Nguy\u1EC5n "
+                     "as Nguyen), each text so changed listed");
+    command.add_flag("--again", options.again,
+                     "import players: also the rows of players already on file (the same "
+                     "names and team)");
 }
 
 int runImport(const ImportOptions& options, const Context& context) {
     context.enterDirectory();
     const ImportKind kind = options.kind == "players" ? ImportKind::Players : ImportKind::Games;
+    ImportSettings settings;
+    if (options.separator) settings.separator = separatorNamed(*options.separator);
+    settings.ignored = options.ignored;
+    settings.transliterate = options.transliterate;
+    settings.again = options.again;
     StandardOutputBuffer buffer;
     std::ostream out(&buffer);
     out.exceptions(std::ios::badbit);
     std::ostringstream err;
     try {
-        const int status = runImport(kind, ".", options.file, out, err);
+        const int status = runImport(kind, ".", options.file, out, err, settings);
         writeStandardError(err.str());
         return status;
     } catch (const ReportOutputError& error) {

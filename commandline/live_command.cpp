@@ -85,7 +85,7 @@ int runLive(const LiveOptions& options, const Context& context) {
     try {
         game.emplace(".", request, context.clock);
     } catch (const LiveRefusal& refusal) {
-        throw JobFailure(refusal.what());
+        throw JobFailure(refusal.what(), kExitJobFailed, refusal.hint);
     } catch (const GameLogError& error) {
         throw JobFailure(error.what());
     }

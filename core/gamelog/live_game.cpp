@@ -13,6 +13,7 @@
 #include "core/data/data_file.h"
 #include "core/data/file_problem.h"
 #include "core/data/player_walk.h"
+#include "core/data/team_list.h"
 #include "core/data/team_selection.h"
 #include "core/gamelog/backup_pair.h"
 #include "core/gamelog/game_change.h"
@@ -158,11 +159,13 @@ LiveGame::LiveGame(const std::filesystem::path& directory, const LiveGameRequest
     } catch (const DataFileError& error) {
         throw LiveRefusal(dataFileName(file) + ": " + std::string(fileErrorMessage(error.status)));
     }
-    file.close();
     if (roster_.empty()) {
         if (selection == kAllTeams) throw LiveRefusal(dataFileName(file) + ": no players on file");
-        throw LiveRefusal("no player is on team \"" + storedTeamOf(selection) + "\"");
+        // The team rule of the command line: the closest teams as the hint.
+        const TeamNotFound missing = teamNotFound(teamsOnFile(file), selection);
+        throw LiveRefusal(missing.message, missing.hint);
     }
+    file.close();
 
     if (!resumed_) {
         game_.date = request.date.value_or(todayOf(clock));

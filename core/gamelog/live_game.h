@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/clock.h"
@@ -25,9 +26,11 @@
 namespace bsk {
 
 // A live game that cannot be opened: the message says why ("a game is live: 2026-03-05 vs
-// Owls; bsktball live resumes it").
+// Owls; bsktball live resumes it"), with a hint where one helps ("did you mean: Owls?").
 struct LiveRefusal : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit LiveRefusal(const std::string& message, std::string refusalHint = {})
+        : std::runtime_error(message), hint(std::move(refusalHint)) {}
+    std::string hint;
 };
 
 // What `live` was asked for; what is not set takes its default (a new game) or the live

@@ -24,6 +24,11 @@ constexpr const char* kNothingImported = "; nothing imported";
 // Opening the data file again when another program replaced it between the open and the lock.
 constexpr int kOpenAttempts = 3;
 
+// "1 player", "8 players".
+std::string counted(std::size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 int fail(std::ostream& err, std::string_view name, std::string_view reason) {
     err << "bsktball: " << printableText(name) << ": " << reason << '\n';
     return kFailed;
@@ -38,6 +43,25 @@ void openLocked(DataFile& dataFile) {
         dataFile.close();
     }
     dataFile.setStatus(file_status::FileLost);
+}
+
+// What an accepted import reports.
+std::string doneText(ImportKind kind, const ImportResult& result) {
+    std::string text;
+    if (kind == ImportKind::Games) {
+        return counted(result.players, "player") + ", " +
+               counted(static_cast<std::size_t>(result.points), "point") + "\n";
+    }
+    for (const ImportedPlayer& player : result.added) {
+        text += "ID " + std::to_string(player.id) + ": " +
+                cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
+        if (!player.firstName.empty()) {
+            text += ", " + cp437::toUtf8(player.firstName, cp437::LineControls::AsGlyphs);
+        }
+        if (player.fileId) text += " (id " + *player.fileId + " in the file)";
+        text += '\n';
+    }
+    return text + counted(result.added.size(), "player") + " added\n";
 }
 
 mode_t newFileMode() {
@@ -101,8 +125,9 @@ int readDataFile(const ImportTarget& target, int dataFd, std::string& content, s
 
 // The CSV file's rows read into import: a file that cannot be read, or one that is not CSV,
 // fails.
-int readRows(RowImport& import, int csvFd, const std::string& csvName, std::ostream& err) {
-    CsvReader reader(import);
+int readRows(RowImport& import, int csvFd, const std::string& csvName,
+             std::optional<char> separator, std::ostream& err) {
+    CsvReader reader(import, separator);
     if (const int error = reader.readFile(csvFd)) {
         return fail(err, csvName, std::strerror(error));
     }
@@ -124,17 +149,6 @@ int listProblems(const ImportResult& result, const std::string& csvName, std::os
     err << "bsktball: " << printableText(csvName) << ": nothing imported (" << result.problemCount
         << (result.problemCount == 1 ? " problem)" : " problems)") << '\n';
     return kFailed;
-}
-
-// "ID N: Last, First" per new player.
-void reportAdded(const ImportResult& result, std::ostream& out) {
-    for (const ImportedPlayer& player : result.added) {
-        out << "ID " << player.id << ": "
-            << cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
-        if (!player.firstName.empty())
-            out << ", " << cp437::toUtf8(player.firstName, cp437::LineControls::AsGlyphs);
-        out << '\n';
-    }
 }
 
 // The new data file in place: created, or the backup kept and the data file replaced.
@@ -160,7 +174,8 @@ int putInPlace(const ImportTarget& target, int dataFd, const std::string& conten
 }  // namespace
 
 int runImport(ImportKind kind, const std::filesystem::path& directory,
-              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err) {
+              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err,
+              const ImportSettings& options) {
     const std::string csvName = csvFile.string();
     int openError = 0;
     const UniqueFd csv = openRegularFile(csvFile, openError);
@@ -185,15 +200,22 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
 
     // The rows are checked and applied as they are read: memory holds the data file's image
     // and what the rows add to it, not the rows.
-    RowImport import(kind, content);
+    RowImport import(kind, content, options);
     if (import.unsoundFile()) {
         return fail(err, target.dataName, "not a sound data file; bsktball check lists why");
     }
-    if (const int status = readRows(import, csv.get(), csvName, err)) return status;
+    if (const int status = readRows(import, csv.get(), csvName, options.separator, err)) {
+        return status;
+    }
     const ImportResult result = import.finish();
     if (!result.problems.empty()) return listProblems(result, csvName, err);
 
-    if (!target.creating && result.content == content) return 0;  // no rows: nothing to change
+    const bool noRows = kind == ImportKind::Players ? result.added.empty() : result.players == 0;
+    if (!target.creating && noRows) {
+        out << "no rows; the data file is unchanged\n";
+        out.flush();
+        return 0;
+    }
     // A backup name taken by a directory is refused before the report is out.
     struct stat backupStatus {};
     if (!target.creating && ::lstat(backupPathFor(target.dataPath).c_str(), &backupStatus) == 0 &&
@@ -202,7 +224,10 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     }
     // What the import reports is out before anything changes: when it cannot be written,
     // nothing is imported, and a script that runs the import again adds the players once.
-    reportAdded(result, out);
+    for (const ImportProblem& note : result.notes) {
+        err << printableText(csvName) << ':' << note.line << ": " << note.reason << '\n';
+    }
+    out << doneText(kind, result);
     out.flush();
     if (!out) {
         return fail(err, "standard output", std::string("cannot be written") + kNothingImported);

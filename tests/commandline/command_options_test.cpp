@@ -270,6 +270,21 @@ TEST(ImportOptions, ParsedValues) {
         EXPECT_EQ(parsed.options.kind, c.kind);
         EXPECT_EQ(parsed.options.file, c.file);
     }
+    // The spreadsheet options, before or after the file; --ignore once for each column.
+    const auto parsed =
+        parsedOptions(setUpImport, "import",
+                      {"import", "players", "--ignore", "Jersey", "roster.csv", "--separator",
+                       "semicolon", "--ignore=", "--transliterate", "--again"});
+    EXPECT_EQ(parsed.options.file, "roster.csv");
+    EXPECT_EQ(parsed.options.separator, "semicolon");
+    EXPECT_EQ(parsed.options.ignored, (std::vector<std::string>{"Jersey", ""}));
+    EXPECT_TRUE(parsed.options.transliterate);
+    EXPECT_TRUE(parsed.options.again);
+    const auto plain = parsedOptions(setUpImport, "import", {"import", "games", "g.csv"});
+    EXPECT_EQ(plain.options.separator, std::nullopt);
+    EXPECT_TRUE(plain.options.ignored.empty());
+    EXPECT_FALSE(plain.options.transliterate);
+    EXPECT_FALSE(plain.options.again);
 }
 
 TEST(LiveOptions, ParsedAndRequestValues) {

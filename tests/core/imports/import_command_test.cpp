@@ -51,7 +51,7 @@ TEST_F(ImportCommandTest, RosterThenGamesWithTheBackupOfTheFileBefore) {
                                                           "Smith,Ann,Hawks\r\n"
                                                           "\xC3\x89lan,,Hawks\r\n"));
     EXPECT_EQ(roster.status, 0) << roster.err;
-    EXPECT_EQ(roster.out, "ID 2: Smith, Ann\nID 3: \xC3\x89lan\n");
+    EXPECT_EQ(roster.out, "ID 2: Smith, Ann\nID 3: \xC3\x89lan\n2 players added\n");
     EXPECT_EQ(roster.err, "");
     EXPECT_FALSE(fs::exists(backup()));  // there was no file before
     const std::vector<std::uint8_t> afterRoster = test::fileBytes(data());
@@ -60,7 +60,7 @@ TEST_F(ImportCommandTest, RosterThenGamesWithTheBackupOfTheFileBefore) {
     const ImportRun games =
         run(ImportKind::Games, csv("game.csv", "id,fg2m,fg2a\n2,3,5\n3,1,1\n2,1,2\n"));
     EXPECT_EQ(games.status, 0) << games.err;
-    EXPECT_EQ(games.out, "");
+    EXPECT_EQ(games.out, "2 players, 10 points\n");
     const std::vector<RecordBuffer> records = test::readRecords(data());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(recordNumber(records[1], NumberField::Games), 2);
@@ -119,7 +119,7 @@ TEST_F(ImportCommandTest, AnEmptyDataFileIsSetUpLikeAMissingOne) {
     std::ofstream(dir / "bsktball.dat", std::ios::binary);  // empty, in another case
     const ImportRun roster = run(ImportKind::Players, csv("roster.csv", "last_name\r\nSmith\r\n"));
     EXPECT_EQ(roster.status, 0) << roster.err;
-    EXPECT_EQ(roster.out, "ID 2: Smith\n");
+    EXPECT_EQ(roster.out, "ID 2: Smith\n1 player added\n");
     EXPECT_EQ(test::fileBytes(dir / "bsktball.dat").size(), 2u * kRecordSize);
     EXPECT_FALSE(fs::exists(data()));  // the file keeps its name
 }
@@ -130,7 +130,7 @@ TEST_F(ImportCommandTest, AHeaderWithoutRowsChangesNothing) {
     ASSERT_EQ(::stat(data().c_str(), &before), 0);
     const ImportRun result = run(ImportKind::Games, csv("empty.csv", "id,ftm\r\n"));
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, "no rows; the data file is unchanged\n");
     struct stat after {};
     ASSERT_EQ(::stat(data().c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
