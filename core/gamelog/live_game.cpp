@@ -156,15 +156,15 @@ LiveGame::LiveGame(const std::filesystem::path& directory, const LiveGameRequest
                           roster_.push_back({id, playerName(record)});
                           names_.emplace(id, roster_.back().name);
                       });
+        if (roster_.empty() && selection != kAllTeams) {
+            // The team rule of the command line: the closest teams as the hint.
+            const TeamNotFound missing = teamNotFound(teamsOnFile(file), selection);
+            throw LiveRefusal(missing.message, missing.hint);
+        }
     } catch (const DataFileError& error) {
         throw LiveRefusal(dataFileName(file) + ": " + std::string(fileErrorMessage(error.status)));
     }
-    if (roster_.empty()) {
-        if (selection == kAllTeams) throw LiveRefusal(dataFileName(file) + ": no players on file");
-        // The team rule of the command line: the closest teams as the hint.
-        const TeamNotFound missing = teamNotFound(teamsOnFile(file), selection);
-        throw LiveRefusal(missing.message, missing.hint);
-    }
+    if (roster_.empty()) throw LiveRefusal(dataFileName(file) + ": no players on file");
     file.close();
 
     if (!resumed_) {

@@ -217,7 +217,7 @@ TEST_F(LiveEndToEnd, ResizedLargerSmallerAndBack) {
 TEST_F(LiveEndToEnd, TheTeamSelection) {
     const ProgramResult nobody = run({"live", "--team", "Owls"});
     EXPECT_EQ(nobody.status, 1);
-    EXPECT_EQ(nobody.err, "bsktball: no player is on team \"Owls\"\n");
+    EXPECT_EQ(nobody.err, "bsktball: no player is on team \"Owls\"\ndid you mean: Hawks?\n");
     EXPECT_FALSE(fs::exists(logFile())) << "a refused live makes no log";
     const ProgramResult badSite = run({"live", "--site", "moon"});
     EXPECT_EQ(badSite.status, 2);
