@@ -1,5 +1,7 @@
 #include "commandline/live_command.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <chrono>
 
@@ -88,6 +90,11 @@ int runLive(const LiveOptions& options, const Context& context) {
         throw JobFailure(refusal.what(), kExitJobFailed, refusal.hint);
     } catch (const GameLogError& error) {
         throw JobFailure(error.what());
+    }
+    // The screen needs a terminal: without one, a game just started is taken back.
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        if (!game->resumed()) game->discard();
+        throw JobFailure("live: standard input and output must be a terminal", kExitUsage);
     }
     LiveOutcome outcome;
     if (const int status = context.liveScreen(*game, context.clock, outcome)) return status;

@@ -224,6 +224,11 @@ TEST_F(LiveEndToEnd, TheTeamSelection) {
     EXPECT_NE(badSite.err.find("--site: moon is not home, away or neutral"), std::string::npos);
     const ProgramResult badDate = run({"live", "--date", "2026-02-30"});
     EXPECT_EQ(badDate.status, 2);
+    // Without a terminal: refused, and the game it would have started is not left live.
+    const ProgramResult noTerminal = run({"live", "--team", "Hawks"});
+    EXPECT_EQ(noTerminal.status, 2);
+    EXPECT_EQ(noTerminal.err, "bsktball: live: standard input and output must be a terminal\n");
+    EXPECT_FALSE(liveGame());
     auto session = startLive({"--team", "Hawks", "--date", "2026-03-01"});
     ASSERT_TRUE(session->waitForText("SCOREBOOK Screen"));
     EXPECT_TRUE(session->waitForTextAt(5, 1, kPointer + "    5 Brennan, Kate"));
