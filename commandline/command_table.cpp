@@ -4,6 +4,7 @@
 #include "commandline/export_command.h"
 #include "commandline/import_command.h"
 #include "commandline/leaders_command.h"
+#include "commandline/live_command.h"
 #include "commandline/report_command.h"
 #include "commandline/teams_command.h"
 
@@ -34,6 +35,12 @@ const Command kCommands[] = {
     {"teams", "every team on file with its number of players, in the order they first appear",
      "bsktball [-C DIR] teams [--format text|csv|json]",
      setUpCommand<TeamsOptions, setUpTeams, runTeams>},
+    {"live",
+     "keep a game as it is played, on the live scorebook's screen (one key per event); ESC "
+     "leaves it live, F10 puts it into the totals",
+     "bsktball [-C DIR] live [--team TEAM] [--opponent NAME] [--date YYYY-MM-DD] "
+     "[--site home|away|neutral] [--kind regular|playoff|exhibition] [--foul-limit N]",
+     setUpCommand<LiveOptions, setUpLive, runLive>},
     {"check",
      "check the data file (reads it, never writes); exit 1 with findings, 2 when it cannot",
      "bsktball [-C DIR] check", setUpCommand<CheckOptions, setUpCheck, runCheck>},
