@@ -5,6 +5,7 @@
 #include "commandline/export_command.h"
 #include "commandline/import_command.h"
 #include "commandline/leaders_command.h"
+#include "commandline/live_command.h"
 #include "commandline/report_command.h"
 #include "commandline/season_command.h"
 #include "commandline/teams_command.h"
@@ -38,6 +39,12 @@ const Command kCommands[] = {
     {"teams", "every team on file with its number of players, in the order they first appear",
      "bsktball [-C DIR] teams [--format text|csv|json] [--data PATH]...",
      setUpCommand<TeamsOptions, setUpTeams, runTeams>},
+    {"live",
+     "keep a game as it is played, on the live scorebook's screen (one key per event); ESC "
+     "leaves it live, F10 puts it into the totals",
+     "bsktball [-C DIR] live [--team TEAM] [--opponent NAME] [--date YYYY-MM-DD] "
+     "[--site home|away|neutral] [--kind regular|playoff|exhibition] [--foul-limit N]",
+     setUpCommand<LiveOptions, setUpLive, runLive>},
     {"season",
      "close the season: the data file and its game log kept as NAME.DAT and NAME.DB, and the "
      "same players go on with every count 0",
