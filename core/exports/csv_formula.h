@@ -12,8 +12,13 @@ inline constexpr std::string_view kFormulaStarts = "=+-@'";
 inline constexpr char kFormulaGuard = '\'';
 
 // True when the CSV export gives text a leading guard.
+// (Compared with each start in turn: the export asks this of every text of every row.)
 constexpr bool needsFormulaGuard(std::string_view text) {
-    return !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
+    if (text.empty()) return false;
+    for (const char start : kFormulaStarts) {
+        if (text.front() == start) return true;
+    }
+    return false;
 }
 
 // A text of an imported CSV cell without the guard the export put before it: one leading '

@@ -39,6 +39,12 @@ PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record, const G
 // The stored counts of record as a line (its player ID id).
 GameLine storedCounts(std::int32_t id, const RecordBuffer& record);
 
+// Sets the ID, the counts and the sums of figures, whose record is in place already: from
+// counts, or from the record's stored counts. A walk that reads each record into figures
+// itself makes the figures of every player without a copy of the record.
+void setFigureCounts(PlayerFigures& figures, std::int32_t id, const GameLine& counts);
+void setStoredFigureCounts(PlayerFigures& figures, std::int32_t id);
+
 // Adds the counts and sums of player to total; total's quotients are then those of the sums
 // (the totals line of a report).
 void addFigures(PlayerFigures& total, const PlayerFigures& player);

@@ -5,13 +5,15 @@
 // are his lines there summed (games too), his names and team the data file's. A player without
 // a line there is left out.
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/data/data_file.h"
+#include "core/data/player_walk.h"
 #include "core/exports/player_figures.h"
 #include "core/gamelog/game_log.h"
 
@@ -29,9 +31,30 @@ SplitTotals splitTotals(const GameLog& log, const Split& split);
 
 // Calls visit with the figures of each player that teamSelection takes, in record order (the
 // players walk): from the stored counts, or with split from the player's summed lines (the
-// players without one are left out). Throws DataFileError with step.
+// players without one are left out). The figures are the walk's own, made in place for each
+// player. Throws DataFileError with step. A template: no wrapper between the walk and visit.
+template <typename Visit>
 void forEachPlayerFigures(DataFile& file, std::string_view teamSelection, std::string_view step,
-                          const SplitTotals* split,
-                          const std::function<void(const PlayerFigures&)>& visit);
+                          const SplitTotals* split, Visit&& visit) {
+    PlayerFigures figures;
+    if (split == nullptr) {
+        forEachPlayerInto(file, teamSelection, step, figures.record, [&](std::int16_t id) {
+            setStoredFigureCounts(figures, id);
+            visit(std::as_const(figures));
+        });
+        return;
+    }
+    // Both in ID order: the split's line of each player is found by walking along.
+    auto line = split->begin();
+    forEachPlayerInto(file, teamSelection, step, figures.record, [&](std::int16_t id) {
+        line = std::lower_bound(
+            line, split->end(), id,
+            [](const GameLine& each, std::int32_t wanted) { return each.playerId < wanted; });
+        if (line != split->end() && line->playerId == id) {
+            setFigureCounts(figures, id, *line);
+            visit(std::as_const(figures));
+        }
+    });
+}
 
 }  // namespace bsk
