@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "base/text_format.h"
 #include "core/exports/csv_formula.h"
 
 namespace bsk {
@@ -58,35 +60,45 @@ void appendCsvHeader(std::string& out) {
 
 namespace {
 
-// True when one of the 8 bytes of word is not its own UTF-8 and CSV field: below ' ' or
-// above '~' (a control byte, DEL or a byte of code page 437's upper half), a comma or a quote.
-// Eight bytes at a time with whole-word arithmetic: the export asks it of every text of every
-// row. Each test is exact (a borrow or carry between bytes comes only from a byte that fails).
-constexpr bool hasNonPlainCsvByte(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHigh = 0x8080808080808080;
-    const auto hasZeroByte = [](std::uint64_t bytes) { return (bytes - kOnes) & ~bytes & kHigh; };
-    const std::uint64_t below = (word - kOnes * ' ') & ~word & kHigh;
-    const std::uint64_t above = (word | (word + kOnes)) & kHigh;  // 0x7F becomes 0x80
-    return (below | above | hasZeroByte(word ^ (kOnes * ',')) |
-            hasZeroByte(word ^ (kOnes * '"'))) != 0;
+// Sixteen bytes compared at once (the compiler's vector operations, one instruction each on
+// most machines): the export tests every text of every row.
+using ByteVector = std::uint8_t __attribute__((vector_size(16)));
+constexpr std::size_t kVectorBytes = sizeof(ByteVector);
+
+ByteVector splat(std::uint8_t byte) {
+    return ByteVector{} + byte;
 }
 
-// True when the stored text is its own CSV field: printable ASCII without a comma or a quote
-// (its own UTF-8, no quotes), that a spreadsheet would not take for a formula.
-bool isPlainCsvText(std::string_view stored) {
+constexpr ByteVector kVectorIndexes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// True when the stored text of a record is its own CSV field: printable ASCII without a comma
+// or a quote (its own UTF-8, no quotes), that a spreadsheet would not take for a formula. Read
+// sixteen bytes at a time from the record: the bytes past the text (still in the record, the
+// rest of its field or the next one) are not looked at.
+bool isPlainCsvText(const RecordBuffer& record, std::string_view stored) {
     if (needsFormulaGuard(stored)) return false;
-    const char* at = stored.data();
-    std::size_t left = stored.size();
-    std::uint64_t word = 0;
-    for (; left >= sizeof word; left -= sizeof word, at += sizeof word) {
-        std::memcpy(&word, at, sizeof word);
-        if (hasNonPlainCsvByte(word)) return false;
+    const auto* at = reinterpret_cast<const std::uint8_t*>(stored.data());
+    const auto start = static_cast<std::size_t>(at - record.data());
+    const std::size_t pieces = (stored.size() + kVectorBytes - 1) / kVectorBytes;
+    if (start + pieces * kVectorBytes > record.size()) {
+        return std::all_of(stored.begin(), stored.end(), [](char character) {
+            const auto byte = static_cast<unsigned char>(character);
+            return byte >= ' ' && byte <= '~' && byte != ',' && byte != '"';
+        });
     }
-    // The last bytes in a word of blanks.
-    word = 0x2020202020202020;
-    std::memcpy(&word, at, left);
-    return !hasNonPlainCsvByte(word);
+    ByteVector notPlain{};
+    for (std::size_t piece = 0; piece < pieces; ++piece, at += kVectorBytes) {
+        ByteVector bytes;
+        std::memcpy(&bytes, at, kVectorBytes);
+        const ByteVector inText =
+            kVectorIndexes < splat(static_cast<std::uint8_t>(
+                                 std::min(stored.size() - piece * kVectorBytes, kVectorBytes)));
+        notPlain |= inText & ((bytes < splat(' ')) | (bytes > splat('~')) | (bytes == splat(',')) |
+                              (bytes == splat('"')));
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &notPlain, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
 }
 
 // A text column that is not plain as a CSV field: its UTF-8, quoted or guarded as it needs.
@@ -126,9 +138,13 @@ void appendCsvColumns(std::string& out, const PlayerFigures& figures,
         if constexpr (position > 0) *at++ = ',';
         constexpr ExportColumn column = kExportColumns[position].column;
         if constexpr (columnInfo(column).kind == ColumnKind::Text) {
-            const std::string_view stored = storedText(figures, column);
-            if (isPlainCsvText(stored)) {
-                std::memcpy(at, stored.data(), stored.size());
+            constexpr TextField field = *textFieldOf(column);
+            const std::string_view stored =
+                withoutTrailingBlanks(recordText(figures.record, field));
+            if (isPlainCsvText(figures.record, stored)) {
+                // The whole field copied, a size known when compiled, its text kept.
+                constexpr auto kCapacity = static_cast<std::size_t>(textCapacity(field));
+                std::memcpy(at, figures.record.data() + textOffset(field) + 1, kCapacity);
                 at += stored.size();
             } else {
                 flush();

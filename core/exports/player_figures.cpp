@@ -10,25 +10,6 @@
 
 namespace bsk {
 
-namespace {
-
-std::optional<TextField> textFieldOf(ExportColumn column) {
-    switch (column) {
-        case ExportColumn::LastName:
-            return TextField::LastName;
-        case ExportColumn::FirstName:
-            return TextField::FirstName;
-        case ExportColumn::Team:
-            return TextField::Team;
-        case ExportColumn::Comments:
-            return TextField::Comments;
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
-
 GameLine storedCounts(std::int32_t id, const RecordBuffer& record) {
     const auto count = [&record](NumberField field) { return recordNumber(record, field); };
     GameLine counts;

@@ -161,6 +161,22 @@ template <ExportColumn column>
 }
 std::string columnText(const PlayerFigures& figures, ExportColumn column);
 
+// The record's field of a text column; nothing for a numeric column.
+constexpr std::optional<TextField> textFieldOf(ExportColumn column) {
+    switch (column) {
+        case ExportColumn::LastName:
+            return TextField::LastName;
+        case ExportColumn::FirstName:
+            return TextField::FirstName;
+        case ExportColumn::Team:
+            return TextField::Team;
+        case ExportColumn::Comments:
+            return TextField::Comments;
+        default:
+            return std::nullopt;
+    }
+}
+
 // The stored text of a text column (code page 437, trailing blanks removed).
 std::string_view storedText(const PlayerFigures& figures, ExportColumn column);
 
