@@ -20,7 +20,7 @@ const Command kCommands[] = {
     {"report", "one of the printed reports, the same bytes as from the REPORTS Menu",
      "bsktball [-C DIR] report offensive|defensive|personal|ids [--team TEAM] [--output DEST] "
      "[--utf8]",
-     setUpCommand<ReportOptions, setUpReport, runReport>},
+     setUpCommand<ReportCommandOptions, setUpReport, runReport>},
     {"export",
      "every player's figures as CSV or JSON, in ID order, or the season page (one "
      "self-contained web page)",

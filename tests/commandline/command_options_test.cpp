@@ -71,7 +71,7 @@ std::string teamField(const std::string& team) {
     return field;
 }
 
-TEST(ReportOptions, ParsedValues) {
+TEST(ReportCommandOptions, ParsedValues) {
     const struct {
         std::vector<std::string> words;
         ReportKind kind;
@@ -118,8 +118,8 @@ TEST(ReportOptions, ParsedValues) {
     }
 }
 
-TEST(ReportOptions, JobValues) {
-    ReportOptions options;
+TEST(ReportCommandOptions, JobValues) {
+    ReportCommandOptions options;
     options.kind = "personal";
     options.team = "Eagles";
     options.output = "out.txt";
@@ -136,7 +136,7 @@ TEST(ReportOptions, JobValues) {
     EXPECT_TRUE(reportJobOf(options).output.isStandardOutput());
 }
 
-TEST(ReportOptions, UsageErrorsAfterParsing) {
+TEST(ReportCommandOptions, UsageErrorsAfterParsing) {
     expectUsageErrors(
         setUpReport, "report", reportJobOf,
         {
