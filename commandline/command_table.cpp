@@ -2,9 +2,13 @@
 
 #include "commandline/check_command.h"
 #include "commandline/export_command.h"
+#include "commandline/game_command.h"
+#include "commandline/games_command.h"
 #include "commandline/import_command.h"
 #include "commandline/leaders_command.h"
+#include "commandline/log_command.h"
 #include "commandline/report_command.h"
+#include "commandline/restore_command.h"
 
 namespace bsk {
 
@@ -28,8 +32,24 @@ const Command kCommands[] = {
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
      "bsktball [-C DIR] import players|games FILE",
      setUpCommand<ImportOptions, setUpImport, runImport>},
+    {"games", "the games of the game log in date order, and each team's record",
+     "bsktball [-C DIR] games [--team TEAM] [--format text|csv|json]",
+     setUpCommand<GamesOptions, setUpGames, runGames>},
+    {"game",
+     "show a game's box score, or remove the game from the totals and the game log",
+     "bsktball [-C DIR] game show N [--format text|csv|json] [--output DEST] [--utf8] "
+     "[--plays]\n"
+     "       bsktball [-C DIR] game remove N",
+     setUpCommand<GameOptions, setUpGame, runGame>},
+    {"log", "a player's games in the game log beside the data file's totals",
+     "bsktball [-C DIR] log ID [--format text|csv|json]",
+     setUpCommand<LogOptions, setUpLog, runLog>},
+    {"restore",
+     "put the backup pair (BSKTBALL.BAK, BSKTBALL.DB.BAK) back; a second restore undoes it",
+     "bsktball [-C DIR] restore", setUpCommand<RestoreOptions, setUpRestore, runRestore>},
     {"check",
-     "check the data file (reads it, never writes); exit 1 with findings, 2 when it cannot",
+     "check the data file and its game log (reads them, never writes); exit 1 with findings, "
+     "2 when it cannot",
      "bsktball [-C DIR] check", setUpCommand<CheckOptions, setUpCheck, runCheck>},
 };
 

@@ -16,12 +16,12 @@ declare -A allowed=(
     [core/imports]="base core/data core/exports"
     [fullscreen/screen]="base"
     [fullscreen/terminal]="base fullscreen/screen"
-    [fullscreen/service]="base core/data fullscreen/screen"
+    [fullscreen/service]="base core/data core/gamelog fullscreen/screen"
     [fullscreen/maintenance]="base core/data fullscreen/screen fullscreen/service"
     [fullscreen/reports]="base core/data core/reports fullscreen/screen fullscreen/service"
     [fullscreen/shell]="base core/data core/reports fullscreen/screen fullscreen/service
                         fullscreen/maintenance fullscreen/reports"
-    [commandline]="base core/data core/reports core/exports core/imports"
+    [commandline]="base core/data core/gamelog core/reports core/exports core/imports"
     [main]="base core/data fullscreen/screen fullscreen/terminal fullscreen/service
             fullscreen/shell commandline"
 )

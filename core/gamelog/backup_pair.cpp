@@ -11,7 +11,7 @@ namespace bsk {
 namespace {
 
 [[noreturn]] void failOn(const std::filesystem::path& path, int error) {
-    throw GameLogError(path.filename().string() + ": " + fileProblem(error));
+    throw GameLogError(path.filename().string() + ": " + fileProblem(error), error);
 }
 
 void check(const std::filesystem::path& path, int error) {

@@ -10,7 +10,7 @@ namespace bsk {
 namespace {
 
 [[noreturn]] void failOnDataFile(const DataFile& dataFile, int error) {
-    throw GameLogError(dataFileName(dataFile) + ": " + fileProblem(error));
+    throw GameLogError(dataFileName(dataFile) + ": " + fileProblem(error), error);
 }
 
 // Step 2: the change recorded as pending with the new data file's digest.

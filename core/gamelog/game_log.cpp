@@ -458,6 +458,14 @@ std::vector<GameEvent> GameLog::events(std::int64_t gameId) const {
     return events;
 }
 
+std::int64_t GameLog::nextGameId() const {
+    if (!hasSchema_) return 1;
+    return db_->queryInteger(
+               "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'games'), 0),"
+               " coalesce((SELECT max(game_id) FROM games), 0))") +
+           1;
+}
+
 std::vector<std::string> GameLog::integrityProblems() const {
     std::vector<std::string> problems;
     if (!db_) return problems;

@@ -103,6 +103,10 @@ class GameLog {
                                      const std::vector<GameLine>& rows) const;
     // The events of a game in seq order.
     std::vector<GameEvent> events(std::int64_t gameId) const;
+    // The number the next game recorded gets (a number is never given twice), so that a job
+    // can report it before the change is made; the writer holds the data file's exclusive
+    // lock, so no other game is recorded meanwhile.
+    std::int64_t nextGameId() const;
 
     // For the check: SQLite's integrity check (empty when sound) and every line as stored.
     std::vector<std::string> integrityProblems() const;
