@@ -43,10 +43,6 @@ constexpr std::array<std::string_view, 18> kFileErrorMessages = {
     "Illegal Buffer",
 };
 
-off_t recordOffset(std::int32_t recordNumber) {
-    return static_cast<off_t>(recordNumber - 1) * kRecordSize;
-}
-
 // Reads up to size bytes at offset, retrying after interruptions and short counts. Returns
 // the bytes read (fewer only at the end of the file), or -1 with errno set when a read fails,
 // even after part was read: a read that runs into a bad block must not pass for the end.
@@ -203,7 +199,7 @@ void DataFile::open(Access access) {
     path_ = directory_ / name;
 }
 
-void DataFile::create() {
+void DataFile::create(const ControlRecord& control) {
     UniqueFd emptyFile = std::move(emptyFile_);
     const std::string emptyName = std::exchange(emptyFileName_, {});
     close();
@@ -220,7 +216,7 @@ void DataFile::create() {
     if (status_ == file_status::Ok) {
         fd_ = std::move(fd);
         seek(1);
-        write();  // checked for a short count and synced
+        write(control.bytes);  // checked for a short count and synced
         if (status_ == file_status::Ok) {
             // Into place: linked where no file of the name may appear meanwhile, or renamed
             // over the empty file that is locked here.
@@ -275,7 +271,7 @@ void DataFile::seek(std::int32_t recordNumber) {
     endOfFile_ = false;
 }
 
-void DataFile::read() {
+void DataFile::read(RecordBuffer& record) {
     if (status_ != file_status::Ok) return;
     if (!isOpen()) {
         status_ = notOpenStatus_;
@@ -286,8 +282,8 @@ void DataFile::read() {
             position_ >= blockFirstRecord_ && position_ < blockFirstRecord_ + blockRecords_;
         if (!inBlock) {
             block_.resize(static_cast<std::size_t>(kBlockRecords) * kRecordSize);
-            const ssize_t got =
-                readFully(fd_.get(), block_.data(), block_.size(), recordOffset(position_));
+            const ssize_t got = readFully(fd_.get(), block_.data(), block_.size(),
+                                          static_cast<off_t>(recordOffset(position_)));
             if (got < 0) {
                 status_ = statusForErrno(errno);
                 blockRecords_ = 0;
@@ -302,12 +298,13 @@ void DataFile::read() {
         }
         const auto from = static_cast<std::size_t>(position_ - blockFirstRecord_) * kRecordSize;
         std::copy_n(block_.begin() + static_cast<std::ptrdiff_t>(from), kRecordSize,
-                    buffer_.begin());
+                    record.begin());
         ++position_;
         return;
     }
-    RecordBuffer record;
-    const ssize_t got = readFully(fd_.get(), record.data(), record.size(), recordOffset(position_));
+    RecordBuffer whole;
+    const ssize_t got = readFully(fd_.get(), whole.data(), whole.size(),
+                                  static_cast<off_t>(recordOffset(position_)));
     if (got < 0) {
         status_ = statusForErrno(errno);
         return;
@@ -317,21 +314,21 @@ void DataFile::read() {
         endOfFile_ = true;
         return;
     }
-    buffer_ = record;
+    record = whole;
     ++position_;
 }
 
-void DataFile::write() {
+void DataFile::write(const RecordBuffer& record) {
     if (status_ != file_status::Ok) return;
     if (!isOpen()) {
         status_ = notOpenStatus_;
         return;
     }
     blockRecords_ = 0;
-    const off_t offset = recordOffset(position_);
+    const off_t offset = static_cast<off_t>(recordOffset(position_));
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t put = ::pwrite(fd_.get(), buffer_.data() + done, buffer_.size() - done,
+    while (done < record.size()) {
+        const ssize_t put = ::pwrite(fd_.get(), record.data() + done, record.size() - done,
                                      offset + static_cast<off_t>(done));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
@@ -391,36 +388,49 @@ void DataFile::fail(std::int16_t status, std::string_view step) {
     throw DataFileError{status, std::string(step)};
 }
 
-bool DataFile::readRecord(std::int32_t recordNumber, std::string_view step) {
+bool DataFile::readRecord(std::int32_t recordNumber, RecordBuffer& record, std::string_view step) {
     status_ = file_status::Ok;
     seek(recordNumber);
-    read();
+    read(record);
     if (status_ != file_status::Ok) fail(status_, step);
     return !endOfFile_;
 }
 
-void DataFile::readStoredRecord(std::int32_t recordNumber, std::string_view step) {
-    if (!readRecord(recordNumber, step)) fail(file_status::IllegalBlock, step);
+std::optional<RecordBuffer> DataFile::readRecord(std::int32_t recordNumber, std::string_view step) {
+    RecordBuffer record;
+    if (!readRecord(recordNumber, record, step)) return std::nullopt;
+    return record;
 }
 
-void DataFile::writeRecord(std::int32_t recordNumber, std::string_view step) {
+RecordBuffer DataFile::readStoredRecord(std::int32_t recordNumber, std::string_view step) {
+    const std::optional<RecordBuffer> record = readRecord(recordNumber, step);
+    if (!record) fail(file_status::IllegalBlock, step);
+    return *record;
+}
+
+void DataFile::writeRecord(std::int32_t recordNumber, const RecordBuffer& record,
+                           std::string_view step) {
     status_ = file_status::Ok;
     seek(recordNumber);
-    write();
+    write(record);
     if (status_ != file_status::Ok) fail(status_, step);
 }
 
-std::int16_t DataFile::readNextRecord(std::string_view step) {
-    readStoredRecord(1, step);
-    const std::int16_t next = recordNumber(buffer_, kNextRecordField);
-    if (next < kFirstPlayerRecord) fail(file_status::IllegalBlock, step);
-    return next;
+ControlRecord DataFile::readControl(std::string_view step) {
+    const ControlRecord control{readStoredRecord(1, step)};
+    if (!isNextRecord(control.NextRecord())) fail(file_status::IllegalBlock, step);
+    return control;
 }
 
-void DataFile::advanceNextRecord(std::string_view step) {
-    const std::int16_t next = readNextRecord(step);
-    PlayerRecord(buffer_).setNumber(kNextRecordField, static_cast<std::int16_t>(next + 1));
-    writeRecord(1, step);
+void DataFile::writeControl(const ControlRecord& control, std::string_view step) {
+    writeRecord(1, control.bytes, step);
+}
+
+ControlRecord DataFile::advanceNextRecord(std::string_view step) {
+    ControlRecord control = readControl(step);
+    control.setNextRecord(static_cast<std::int16_t>(control.NextRecord() + 1));
+    writeControl(control, step);
+    return control;
 }
 
 void DataFile::beginWriteSequence(std::string_view step) {
@@ -443,14 +453,6 @@ void DataFile::takeBackSequence() {
         ::fdatasync(fd_.get());
     }
     lengthAtSequenceStart_ = -1;
-}
-
-RecordBuffer newControlRecord() {
-    RecordBuffer control{};
-    PlayerRecord record(control);
-    record.setText(TextField::LastName, kControlRecordName);
-    record.setNumber(kNextRecordField, kFirstPlayerRecord);
-    return control;
 }
 
 }  // namespace bsk

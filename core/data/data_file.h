@@ -1,17 +1,19 @@
 #pragma once
-// The data file BSKTBALL.DAT: one handle, its error status and the one record buffer.
-// Operations follow the DOS record-file rules: a failing operation leaves a nonzero status,
-// and while the status is nonzero every positioning, read or write does nothing.
+// The data file BSKTBALL.DAT: one handle and its error status; records are read and written as
+// values, by record number. Operations follow the DOS record-file rules: a failing operation leaves
+// a nonzero status, and while the status is nonzero every positioning, read or write does nothing.
 
 #include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/unique_fd.h"
+#include "core/data/control_record.h"
 #include "core/data/player_record.h"
 
 namespace bsk {
@@ -41,12 +43,6 @@ struct DataFileError {
 };
 
 inline constexpr const char* kDataFileName = "BSKTBALL.DAT";
-inline constexpr std::int16_t kFirstPlayerRecord = 2;
-inline constexpr std::string_view kControlRecordName = "CONTROL RECORD";
-
-// The ControlRecord of a new data file: "CONTROL RECORD" and NextRecord 2, the rest zero.
-RecordBuffer newControlRecord();
-inline constexpr std::int16_t kLastPossibleRecord = 32767;
 
 class DataFile {
   public:
@@ -68,10 +64,10 @@ class DataFile {
     // handle not open (later positioning gives their status, 13 by default, 12 for a file locked by
     // another copy). A directory of the name is not opened, for reading either (status 13).
     void open(Access access = Access::ReadWrite);
-    // Creates BSKTBALL.DAT holding the buffer as its record 1, and opens it. The file appears
+    // Creates BSKTBALL.DAT holding control as its record 1, and opens it. The file appears
     // whole or not at all: the record is written to a temporary file in the same directory,
     // synced and then linked into place (or renamed over the empty file that open() found).
-    void create();
+    void create(const ControlRecord& control);
     bool isOpen() const { return fd_.valid(); }
     // The path of the open file (empty when not open).
     const std::filesystem::path& path() const { return path_; }
@@ -94,12 +90,12 @@ class DataFile {
 
     // Record numbers count from 1. Positioning clears the end-of-file condition.
     void seek(std::int32_t recordNumber);
-    // Reads the record at the position into the buffer and moves on. Past the last whole
-    // record nothing is transferred and the end-of-file condition is set.
-    void read();
-    // Writes the whole buffer at the position, checked for a short count and put on the disk
+    // Reads the record at the position into record and moves on. Past the last whole record
+    // nothing is transferred (record keeps what it held) and the end-of-file condition is set.
+    void read(RecordBuffer& record);
+    // Writes the whole record at the position, checked for a short count and put on the disk
     // (fdatasync) before it returns.
-    void write();
+    void write(const RecordBuffer& record);
     bool endOfFile() const { return endOfFile_; }
     // Back to the first record with the end-of-file condition cleared.
     void reset();
@@ -108,28 +104,32 @@ class DataFile {
     // Checked steps: each clears the status, does the whole operation and throws
     // DataFileError{status, step} when it fails, so that no caller tests the status by hand.
     //
-    // Reads record recordNumber into the buffer; false at the end of the file.
-    bool readRecord(std::int32_t recordNumber, std::string_view step);
-    // The same for a record that must be on file: the end of the file fails with status 17
-    // (the buffer still holds what was read before, which must not be taken for this record).
-    void readStoredRecord(std::int32_t recordNumber, std::string_view step);
-    // Writes the buffer as record recordNumber.
-    void writeRecord(std::int32_t recordNumber, std::string_view step);
-    // NextRecord of the control record (record 1, read into the buffer). A file without a
-    // whole control record, or whose NextRecord lies below the first player record, is
-    // damaged (status 17): using it would write players over the control record.
-    std::int16_t readNextRecord(std::string_view step);
-    // Adds 1 to NextRecord of the control record and writes it back.
-    void advanceNextRecord(std::string_view step);
+    // Record recordNumber; nothing at the end of the file.
+    std::optional<RecordBuffer> readRecord(std::int32_t recordNumber, std::string_view step);
+    // The same into record, for a walk that reads every record of the file into one; false at
+    // the end of the file (record then keeps what it held).
+    bool readRecord(std::int32_t recordNumber, RecordBuffer& record, std::string_view step);
+    // The same for a record that must be on file: the end of the file fails with status 17.
+    RecordBuffer readStoredRecord(std::int32_t recordNumber, std::string_view step);
+    // Writes record as record recordNumber.
+    void writeRecord(std::int32_t recordNumber, const RecordBuffer& record, std::string_view step);
+    // The control record (record 1), as GETMAX reads it. A file without a whole control
+    // record, or whose NextRecord is not one (isNextRecord), is damaged (status 17): using it
+    // would write players over the control record.
+    ControlRecord readControl(std::string_view step);
+    // Writes control as record 1.
+    void writeControl(const ControlRecord& control, std::string_view step);
+    // NextRecord of the control record read by readControl.
+    std::int16_t readNextRecord(std::string_view step) { return readControl(step).NextRecord(); }
+    // Adds 1 to NextRecord of the control record and writes it back (BUMPMAX); the record
+    // written.
+    ControlRecord advanceNextRecord(std::string_view step);
     // Sets status and throws DataFileError{status, step}.
     [[noreturn]] void fail(std::int16_t status, std::string_view step);
 
     // While on, reads are served from blocks of many records read at once (the reports read
     // the file from start to end this way); writes and reset drop the block.
     void setSequentialReading(bool on);
-
-    RecordBuffer& buffer() { return buffer_; }
-    const RecordBuffer& buffer() const { return buffer_; }
 
     // The size of the open file in bytes, or -1 when it is not open or cannot be read.
     std::int64_t byteSize() const;
@@ -153,7 +153,6 @@ class DataFile {
     std::int16_t notOpenStatus_ = 0;  // status a positioning gives while not open
     std::int32_t position_ = 1;
     bool endOfFile_ = false;
-    RecordBuffer buffer_{};
     bool sequential_ = false;
     std::vector<std::uint8_t> block_;
     std::int32_t blockFirstRecord_ = 0;

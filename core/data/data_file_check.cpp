@@ -133,7 +133,7 @@ std::int64_t checkControlRecord(std::vector<std::string>& findings, const Record
         findings.push_back(recordFinding(1, "name is not CONTROL RECORD"));
     }
     const std::int64_t nextRecord = recordNumber(control, kNextRecordField);
-    if (nextRecord < kFirstPlayerRecord || nextRecord > kLastPossibleRecord) {
+    if (!isNextRecord(nextRecord)) {
         findings.push_back(
             recordFinding(1, "NextRecord " + std::to_string(nextRecord) + " is outside 2-32767"));
         return -1;
@@ -176,14 +176,14 @@ CheckResult checkDataFile(DataFile& file) {
     // finding, not read one by one (a huge sparse file would take hours).
     const std::int64_t numbered = std::min<std::int64_t>(records, kLastPossibleRecord);
     for (std::int64_t recordAt = 1; recordAt <= numbered; ++recordAt) {
+        RecordBuffer record;
         file.seek(static_cast<std::int32_t>(recordAt));
-        file.read();
+        file.read(record);
         if (file.status() != file_status::Ok) {
             result.readStatus = file.status();
             break;
         }
         if (file.endOfFile()) break;  // the file shrank while it was read
-        const RecordBuffer& record = file.buffer();
         checkLengthBytes(findings, recordAt, record);
         if (recordAt == 1) {
             nextRecord = checkControlRecord(findings, record, records);

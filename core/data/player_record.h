@@ -63,6 +63,8 @@ class PlayerRecord {
     void setText(TextField field, std::string_view text);  // cut to the capacity
     std::int16_t number(NumberField field) const;          // inline below
     void setNumber(NumberField field, std::int16_t value);
+    // The record viewed.
+    const RecordBuffer& bytes() const { return buffer_; }
 
   private:
     RecordBuffer& buffer_;

@@ -5,11 +5,11 @@
 namespace bsk {
 
 void forEachPlayer(DataFile& file, std::string_view teamSelection, std::string_view step,
-                   const std::function<void(std::int16_t, const RecordBuffer&)>& visit) {
+                   const std::function<void(std::int16_t, RecordBuffer&)>& visit) {
     const SequentialReading sequential(file);
-    const RecordBuffer& record = file.buffer();
+    RecordBuffer record;
     for (std::int16_t RecordNumber = kFirstPlayerRecord;; ++RecordNumber) {
-        if (!file.readRecord(RecordNumber, step)) break;
+        if (!file.readRecord(RecordNumber, record, step)) break;
         if (teamSelected(teamSelection, recordText(record, TextField::Team))) {
             visit(RecordNumber, record);
         }

@@ -15,9 +15,9 @@ namespace bsk {
 // Calls visit(recordNumber, record) for each player that teamSelection (TeamSelection: "ALL"
 // or the 20-cell team field) selects, reading records 2, 3, ... until a read finds the end of
 // the file, and stopping after record 32767 (the last record number there is) even when a file
-// holds more. The record is the file's buffer. The file is read in large blocks meanwhile. A
-// failing read throws DataFileError with step.
+// holds more. The record is the one read, the walk's own copy for the call. The file is read in
+// large blocks meanwhile. A failing read throws DataFileError with step.
 void forEachPlayer(DataFile& file, std::string_view teamSelection, std::string_view step,
-                   const std::function<void(std::int16_t, const RecordBuffer&)>& visit);
+                   const std::function<void(std::int16_t, RecordBuffer&)>& visit);
 
 }  // namespace bsk

@@ -6,6 +6,7 @@
 
 #include "base/cp437.h"
 #include "base/text_format.h"
+#include "core/data/player_statistics.h"
 
 namespace bsk {
 
@@ -49,8 +50,8 @@ PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record) {
     figures.tov = count(NumberField::Turnovers);
     figures.fgm = figures.fg2m + figures.fg3m;
     figures.fga = figures.fg2a + figures.fg3a;
-    figures.reb = figures.oreb + figures.dreb;
-    figures.pts = figures.ftm + 2 * figures.fg2m + 3 * figures.fg3m;
+    figures.reb = TOTALREBOUNDS(record);
+    figures.pts = TOTALPOINTS(record);
     return figures;
 }
 

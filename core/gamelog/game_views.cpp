@@ -13,6 +13,21 @@ namespace {
 
 constexpr std::string_view kStep = "read the players";
 
+// The record of player id, or nothing when id is not a player on file.
+std::optional<RecordBuffer> playerRecord(DataFile& dataFile, std::int32_t id) {
+    if (id < kFirstPlayerRecord || id >= dataFile.readNextRecord(kStep)) return std::nullopt;
+    return dataFile.readRecord(id, kStep);
+}
+
+PlayerName nameIn(const std::optional<RecordBuffer>& record) {
+    PlayerName name;
+    if (!record) return name;
+    name.onFile = true;
+    name.lastName = std::string(withoutTrailingBlanks(recordText(*record, TextField::LastName)));
+    name.firstName = std::string(withoutTrailingBlanks(recordText(*record, TextField::FirstName)));
+    return name;
+}
+
 }  // namespace
 
 std::vector<TeamRecord> teamRecords(std::span<const GameSummary> games) {
@@ -44,14 +59,7 @@ std::vector<TeamRecord> teamRecords(std::span<const GameSummary> games) {
 }
 
 PlayerName playerName(DataFile& dataFile, std::int32_t id) {
-    PlayerName name;
-    if (id < kFirstPlayerRecord || id >= dataFile.readNextRecord(kStep)) return name;
-    if (!dataFile.readRecord(id, kStep)) return name;
-    const RecordBuffer& record = dataFile.buffer();
-    name.onFile = true;
-    name.lastName = std::string(withoutTrailingBlanks(recordText(record, TextField::LastName)));
-    name.firstName = std::string(withoutTrailingBlanks(recordText(record, TextField::FirstName)));
-    return name;
+    return nameIn(playerRecord(dataFile, id));
 }
 
 std::optional<BoxScore> boxScore(const GameLog& log, DataFile& dataFile, std::int64_t id) {
@@ -73,8 +81,9 @@ std::optional<BoxScore> boxScore(const GameLog& log, DataFile& dataFile, std::in
 PlayerLog playerLog(const GameLog& log, DataFile& dataFile, std::int32_t id) {
     PlayerLog player;
     player.playerId = id;
-    player.name = playerName(dataFile, id);
-    if (player.name.onFile) player.stored = storedLine(dataFile.buffer(), id);
+    const std::optional<RecordBuffer> record = playerRecord(dataFile, id);
+    player.name = nameIn(record);
+    if (record) player.stored = storedLine(*record, id);
     player.games = log.playerLines(id);
     player.logged.playerId = player.notFromGames.playerId = id;
     for (const PlayerGameLine& game : player.games) addCounts(player.logged, game.line);

@@ -9,6 +9,7 @@
 #include "core/data/data_file.h"
 #include "core/data/data_file_check.h"
 #include "core/data/player_record.h"
+#include "core/data/record_image.h"
 #include "core/exports/export_columns.h"
 #include "core/imports/printable_text.h"
 
@@ -235,50 +236,20 @@ bool fieldsMatch(const Header& header, const CsvRow& row, std::size_t fields, Pr
     return false;
 }
 
-std::size_t recordOffset(std::int32_t recordNumber) {
-    return static_cast<std::size_t>(recordNumber - 1) * kRecordSize;
-}
-
-// The record at recordNumber of content (which holds it whole).
-RecordBuffer recordAt(std::string_view content, std::int32_t recordNumber) {
-    RecordBuffer buffer;
-    const std::string_view bytes = content.substr(recordOffset(recordNumber), kRecordSize);
-    std::copy(bytes.begin(), bytes.end(), buffer.begin());
-    return buffer;
-}
-
-// Writes a record into content at recordNumber, lengthening content when needed.
-void putRecord(std::string& content, std::int32_t recordNumber, const RecordBuffer& buffer) {
-    const std::size_t offset = recordOffset(recordNumber);
-    if (content.size() < offset + kRecordSize) content.resize(offset + kRecordSize, '\0');
-    std::copy(buffer.begin(), buffer.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
-}
-
 // A player's counts as the rows of import games make them.
 struct Totals {
     Counts counts;
     std::array<bool, kCounts.size()> passed{};
 };
 
-// A new file's control record.
-std::string newFileContent() {
-    const RecordBuffer control = newControlRecord();
-    return std::string(control.begin(), control.end());
-}
-
-// The control record of content, when it holds a whole one.
-std::optional<RecordBuffer> controlRecordOf(std::string_view content) {
-    if (content.size() < kRecordSize) return std::nullopt;
-    return recordAt(content, 1);
-}
-
 }  // namespace
 
 struct RowImport::State {
     ImportKind kind;
     ImportResult result;
+    RecordImage image;  // the data file as the rows change it
     Problems problems;
-    std::int16_t next = 0;  // NextRecord of the data file
+    ControlRecord control;  // of the data file as it is
     Header header{};
     bool headerRead = false;
     bool headerSound = false;
@@ -291,21 +262,21 @@ struct RowImport::State {
     State(ImportKind importKind, std::string_view content) : kind(importKind) {
         header.index.fill(-1);
         if (content.empty()) {
-            result.content = newFileContent();
+            image.writeControl(newControlRecord());
         } else {
+            image.content() = std::string(content);
             // The check's own tests of the structure: an import writes only into a file
             // that they pass, as the screens' GETMAX counts on.
-            const std::optional<RecordBuffer> control = controlRecordOf(content);
+            const std::optional<RecordBuffer> first = image.readRecord(1);
             if (!structureFindings(static_cast<std::int64_t>(content.size()),
-                                   control ? &*control : nullptr)
+                                   first ? &*first : nullptr)
                      .empty()) {
                 result.unsoundFile = true;
                 return;
             }
-            result.content = std::string(content);
         }
-        next = recordNumber(recordAt(result.content, 1), kNextRecordField);
-        id = next;
+        control = *image.readControl();
+        id = control.NextRecord();
     }
 
     bool stopped() const { return result.unsoundFile || full; }
@@ -322,16 +293,15 @@ struct RowImport::State {
 
     void importPlayer() {
         const std::optional<RecordBuffer> record = newPlayerRecord(header, row, problems);
-        // The last record number is the last that NextRecord can count up to.
-        if (id >= kLastPossibleRecord) {
+        if (!hasRoomAt(id)) {
             problems.add({row.line, "no free record for this player (the file has " +
-                                        std::to_string(kLastPossibleRecord - next) +
+                                        std::to_string(kLastPossibleRecord - control.NextRecord()) +
                                         " free records)"});
             full = true;
             return;
         }
         if (record) {
-            putRecord(result.content, id, *record);
+            image.writeRecord(id, *record);
             result.added.push_back(
                 {static_cast<std::int16_t>(id),
                  std::string(withoutTrailingBlanks(recordText(*record, TextField::LastName))),
@@ -341,12 +311,11 @@ struct RowImport::State {
     }
 
     void importGame() {
-        const auto wholeRecords = static_cast<std::int32_t>(result.content.size() / kRecordSize);
         const auto idColumn = static_cast<std::size_t>(header.of(ExportColumn::Id));
         const std::string& idText = row.fields[idColumn];
         const std::optional<std::int32_t> player = countValue(idText);
-        const bool isPlayer = player && !idText.empty() && *player >= kFirstPlayerRecord &&
-                              *player < next && *player <= wholeRecords;
+        const bool isPlayer = player && !idText.empty() && control.countsPlayer(*player) &&
+                              *player <= image.wholeRecords();
         if (!isPlayer) problems.add({row.line, "id " + shown(idText) + " is not a player"});
         const std::optional<Counts> counts = rowCounts(header, row, 1, problems);
         if (!isPlayer || !counts) return;
@@ -354,7 +323,7 @@ struct RowImport::State {
         auto [entry, added] = players.try_emplace(*player);
         Totals& totals = entry->second;
         if (added) {
-            const RecordBuffer record = recordAt(result.content, *player);
+            const RecordBuffer record = *image.readRecord(*player);
             for (std::size_t i = 0; i < kCounts.size(); ++i) {
                 totals.counts[i] = recordNumber(record, kCounts[i].field);
             }
@@ -400,21 +369,21 @@ struct RowImport::State {
         if (!headerRead) problems.add({1, "no header line"});
         if (problems.count() == 0) {
             if (kind == ImportKind::Players) {
-                RecordBuffer control = recordAt(result.content, 1);
-                PlayerRecord(control).setNumber(kNextRecordField, static_cast<std::int16_t>(id));
-                putRecord(result.content, 1, control);
+                ControlRecord advanced = control;
+                advanced.setNextRecord(static_cast<std::int16_t>(id));
+                image.writeControl(advanced);
             } else {
                 for (const auto& [player, totals] : players) {
-                    RecordBuffer record = recordAt(result.content, player);
+                    RecordBuffer record = *image.readRecord(player);
                     for (std::size_t i = 0; i < kCounts.size(); ++i) {
                         PlayerRecord(record).setNumber(kCounts[i].field,
                                                        static_cast<std::int16_t>(totals.counts[i]));
                     }
-                    putRecord(result.content, player, record);
+                    image.writeRecord(player, record);
                 }
             }
+            result.content = std::move(image.content());
         } else {
-            result.content.clear();
             result.added.clear();
         }
         result.problemCount = problems.count();

@@ -25,8 +25,7 @@ class PersonalReport final : public PerGameReport<4> {
         return {
             player.number(NumberField::Fouls),
             player.number(NumberField::Turnovers),
-            std::int64_t{player.number(NumberField::DefRebounds)} +
-                player.number(NumberField::OffRebounds),
+            TOTALREBOUNDS(player),
             TOTALPOINTS(player),
         };
     }

@@ -105,27 +105,27 @@ void ReportPages::begin(std::string_view headerDate) {
 
 void ReportPages::PAGEHEADER() {
     if (PageNumber > 0) {
-        if (ReportFile_.lineOpen()) ReportFile_.endLine();
-        ReportFile_.formFeed();
+        if (reportFile_.lineOpen()) reportFile_.endLine();
+        reportFile_.formFeed();
     }
     LineCount = kHeaderLines;
     ++PageNumber;
-    ReportFile_.write(HeaderDate.view());
-    ReportFile_.write(kTitle);
-    ReportFile_.write(kPageText);
-    PieceCursor pageNumber = ReportFile_.piecesStart();
+    reportFile_.write(HeaderDate.view());
+    reportFile_.write(kTitle);
+    reportFile_.write(kPageText);
+    PieceCursor pageNumber = reportFile_.piecesStart();
     pageNumber.putCount<2>(PageNumber);
-    ReportFile_.piecesEndLine(pageNumber);
-    ReportFile_.write(kCreditIndent);
-    ReportFile_.write(kCredit);
-    ReportFile_.endLine();
-    ReportFile_.endLine();
-    ReportFile_.write(TitleLine.view());
-    ReportFile_.endLine();
-    ReportFile_.write(GapLine.view());
-    ReportFile_.endLine();
-    ReportFile_.write(ColumnLine.view());
-    ReportFile_.endLine();
+    reportFile_.piecesEndLine(pageNumber);
+    reportFile_.write(kCreditIndent);
+    reportFile_.write(kCredit);
+    reportFile_.endLine();
+    reportFile_.endLine();
+    reportFile_.write(TitleLine.view());
+    reportFile_.endLine();
+    reportFile_.write(GapLine.view());
+    reportFile_.endLine();
+    reportFile_.write(ColumnLine.view());
+    reportFile_.endLine();
 }
 
 void ReportPages::countLines(int lines) {
@@ -134,9 +134,9 @@ void ReportPages::countLines(int lines) {
 }
 
 void ReportPages::finish() {
-    if (ReportFile_.lineOpen()) ReportFile_.endLine();
-    ReportFile_.formFeed();
-    ReportFile_.close();
+    if (reportFile_.lineOpen()) reportFile_.endLine();
+    reportFile_.formFeed();
+    reportFile_.close();
 }
 
 }  // namespace bsk

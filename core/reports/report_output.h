@@ -140,7 +140,7 @@ inline void ReportFile::endLine() {
 // and the page breaks, and the closing form feed. No screen.
 class ReportPages {
   public:
-    explicit ReportPages(ReportFile& out) : ReportFile_(out) {}
+    explicit ReportPages(ReportFile& out) : reportFile_(out) {}
     ReportPages(const ReportPages&) = delete;
     ReportPages& operator=(const ReportPages&) = delete;
 
@@ -157,12 +157,12 @@ class ReportPages {
     // Ends the open line, writes the final form feed and closes the output.
     void finish();
 
-    ReportFile& out() { return ReportFile_; }
+    ReportFile& out() { return reportFile_; }
     std::int16_t pageNumber() const { return PageNumber; }
     std::int16_t lineCount() const { return LineCount; }
 
   private:
-    ReportFile& ReportFile_;
+    ReportFile& reportFile_;
     std::int16_t PageNumber = 0;
     std::int16_t LineCount = 0;
     CountedString<10> HeaderDate;

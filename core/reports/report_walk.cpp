@@ -16,9 +16,9 @@ void setHeaderLines(ReportPages& pages, const ReportBody& body, std::string_view
 
 void walkPlayers(DataFile& file, std::string_view teamSelection, ReportPages& pages,
                  ReportBody& body) {
-    const PlayerRecord player(file.buffer());
     forEachPlayer(file, teamSelection, body.stepName(),
-                  [&](std::int16_t RecordNumber, const RecordBuffer&) {
+                  [&](std::int16_t RecordNumber, RecordBuffer& record) {
+                      const PlayerRecord player(record);
                       pages.countLines(body.writePlayer(pages.out(), RecordNumber, player));
                   });
     body.writeClosing(pages.out());

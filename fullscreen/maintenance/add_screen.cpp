@@ -22,17 +22,18 @@ AddScreen::AddScreen(Screen& screen, Bsktcomm& comm, PlayerScreen& form)
 void AddScreen::startPlayer() {
     form_.RESETPLAYERSCREEN();
     pending_ = true;
-    form_.table().setText(player_entry::Id, wholeNumberText(comm_.GETMAX(), 5));
+    form_.table().setText(player_entry::Id, wholeNumberText(comm_.GETMAX().NextRecord(), 5));
 }
 
 bool AddScreen::writeNewPlayer() {
-    const std::int16_t record = comm_.GETMAX();
-    // The last record number is the last NextRecord can count up to; a record written there
-    // would leave no NextRecord to advance to.
-    if (record >= kLastPossibleRecord) return false;
-    form_.READPLAYERSCREEN();
+    const ControlRecord control = comm_.GETMAX();
+    const std::int16_t record = control.NextRecord();
+    if (!hasRoomAt(record)) return false;
+    // The new player is built on the control record just read: the bytes that no field covers
+    // keep what they hold there.
+    const RecordBuffer player = form_.READPLAYERSCREEN(control.bytes);
     comm_.beginWriteSequence("BSKTADD");
-    comm_.writeRecord(record, "BSKTADD");
+    comm_.writeRecord(record, player, "BSKTADD");
     comm_.BUMPMAX();
     return true;
 }

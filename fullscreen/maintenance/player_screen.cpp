@@ -159,11 +159,11 @@ struct ShotCategory {
 
 constexpr ShotCategory kShotCategories[] = {
     {player_entry::FTAttempts, player_entry::FTPoints, player_entry::FTPercent,
-     NumberField::FTAttempts, NumberField::FTMade, 1},
+     NumberField::FTAttempts, NumberField::FTMade, kFreeThrowPoints},
     {player_entry::FGAttempts, player_entry::FGPoints, player_entry::FGPercent,
-     NumberField::FGAttempts, NumberField::FGMade, 2},
+     NumberField::FGAttempts, NumberField::FGMade, kFieldGoalPoints},
     {player_entry::ThreeAttempts, player_entry::ThreePoints, player_entry::ThreePercent,
-     NumberField::ThreeAttempts, NumberField::ThreeMade, 3},
+     NumberField::ThreeAttempts, NumberField::ThreeMade, kThreePointerPoints},
 };
 
 constexpr int kWholeWidth = 5;
@@ -186,7 +186,7 @@ PlayerScreen::PlayerScreen(Screen& screen, const Clock& clock, Bsktcomm& comm)
 
 void PlayerScreen::RESETPLAYERSCREEN() {
     table_ = initialTable();
-    mapped_ = {};
+    record_ = {};
 }
 
 void PlayerScreen::DRAWPLAYERSCREEN(std::string_view title, std::string_view prompt,
@@ -202,7 +202,7 @@ std::int32_t PlayerScreen::recordNumber(std::string_view idText) {
 }
 
 std::optional<std::string> PlayerScreen::nextId(std::string_view idText) {
-    const std::int32_t next = comm_.GETMAX();
+    const std::int32_t next = comm_.GETMAX().NextRecord();
     const std::int32_t candidate = recordNumber(idText) + 1;
     if (candidate >= next) return std::nullopt;
     return wholeNumberText(candidate, kWholeWidth);
@@ -210,13 +210,12 @@ std::optional<std::string> PlayerScreen::nextId(std::string_view idText) {
 
 void PlayerScreen::MAPRECORD(std::string_view idText) {
     // A record that the control record counts but the file does not hold fails too.
-    comm_.readStoredRecord(recordNumber(idText), "BSKTMAPR");
+    record_ = comm_.readStoredRecord(recordNumber(idText), "BSKTMAPR");
 
-    const PlayerRecord record = comm_.record();
-    mapped_ = comm_.file().buffer();
+    const PlayerRecord record(record_);
     auto whole = [](long value) { return wholeNumberText(value, kWholeWidth); };
     auto average = [&](std::int32_t count) {
-        return realText(comm_.AVERAGE(count), kAverageDecimals, kRealWidth);
+        return realText(AVERAGE(record_, count), kAverageDecimals, kRealWidth);
     };
     // A computed value longer than its entry is shown in full: the entry widens into the
     // blank columns beside it, and stays wide until the form is reset, so that a shorter
@@ -238,19 +237,16 @@ void PlayerScreen::MAPRECORD(std::string_view idText) {
         table_.setText(item.countEntry, whole(count));
         computed(item.averageEntry, average(count));
     }
-    // Sums in 32 bits: the stored counts reach 32767, their points and totals do not fit 16.
-    std::int32_t totalPoints = 0;
     for (const ShotCategory& shot : kShotCategories) {
         const std::int16_t attempts = record.number(shot.attempts);
         const std::int16_t made = record.number(shot.made);
-        const std::int32_t points = std::int32_t{made} * shot.pointsEach;
-        totalPoints += points;
         table_.setText(shot.attemptsEntry, whole(attempts));
-        computed(shot.pointsEntry, whole(points));
+        computed(shot.pointsEntry, whole(shotPoints(made, shot.pointsEach)));
         computed(shot.ratioEntry, realText(PERCENT(attempts, made), kRatioDecimals, kRealWidth));
     }
-    const std::int32_t totalRebounds = std::int32_t{record.number(NumberField::OffRebounds)} +
-                                       record.number(NumberField::DefRebounds);
+    // Sums in 32 bits: the stored counts reach 32767, their points and totals do not fit 16.
+    const std::int32_t totalRebounds = TOTALREBOUNDS(record_);
+    const std::int32_t totalPoints = TOTALPOINTS(record_);
     computed(player_entry::TotalRebounds, whole(totalRebounds));
     computed(player_entry::TotalReboundsAverage, average(totalRebounds));
     computed(player_entry::TotalPoints, whole(totalPoints));
@@ -266,8 +262,8 @@ std::string PlayerScreen::readArea(int entry) {
     return screen_.READFIELD(field.row, field.column, field.width - 2);
 }
 
-void PlayerScreen::READPLAYERSCREEN() {
-    PlayerRecord record = comm_.record();
+RecordBuffer PlayerScreen::READPLAYERSCREEN(RecordBuffer stored) {
+    PlayerRecord record(stored);
     for (const InputArea& area : kInputAreas) {
         const std::string typed = readArea(area.entry);
         if (const auto* text = std::get_if<TextField>(&area.field)) {
@@ -275,9 +271,10 @@ void PlayerScreen::READPLAYERSCREEN() {
         } else {
             const NumberField number = std::get<NumberField>(area.field);
             record.setNumber(number,
-                             textToWholeNumber(typed).value_or(bsk::recordNumber(mapped_, number)));
+                             textToWholeNumber(typed).value_or(bsk::recordNumber(record_, number)));
         }
     }
+    return stored;
 }
 
 bool PlayerScreen::inputAreasBlank() {

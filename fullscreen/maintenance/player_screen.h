@@ -79,13 +79,14 @@ class PlayerScreen {
     // placed; the message entry goes back to one blank afterwards, so a message shows once.
     void DRAWPLAYERSCREEN(std::string_view title, std::string_view prompt, std::uint8_t cursorRow,
                           std::uint8_t cursorColumn);
-    // Reads the player whose ID is idText into the record buffer and fills the input and
-    // computed entries from it. A failed read ends on the FILE ERROR screen ("BSKTMAPR").
+    // Reads the player whose ID is idText and fills the input and computed entries from it;
+    // the form keeps the record. A failed read ends on the FILE ERROR screen ("BSKTMAPR").
     void MAPRECORD(std::string_view idText);
-    // Reads the 18 input areas from the screen into the record buffer's player fields. A
-    // number area whose text is not a whole number from -32767 to 32767 keeps the count the
-    // form was given: the one MAPRECORD last read, or 0 on a form reset since.
-    void READPLAYERSCREEN();
+    // stored with its 18 player fields read from the input areas on the screen; its other
+    // bytes stay as they are. A number area whose text is not a whole number from -32767 to
+    // 32767 keeps the count the form was given: the one MAPRECORD last read, or 0 on a form
+    // reset since.
+    RecordBuffer READPLAYERSCREEN(RecordBuffer stored);
     // True when every input area on the screen is blank: nothing has been typed on a form
     // whose input areas are drawn blank.
     bool inputAreasBlank();
@@ -110,8 +111,8 @@ class PlayerScreen {
     Bsktcomm& comm_;
     ScreenTable table_;
     ScreenPass pass_;
-    // The record whose counts the form shows (all 0 after RESETPLAYERSCREEN).
-    RecordBuffer mapped_{};
+    // The record the form shows: the one MAPRECORD last read (all 0 after RESETPLAYERSCREEN).
+    RecordBuffer record_{};
 };
 
 }  // namespace bsk

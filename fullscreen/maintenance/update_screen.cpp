@@ -29,9 +29,11 @@ void UpdateScreen::turnToPlayer(const CountedString<5>& id) {
 }
 
 void UpdateScreen::writeForm() {
-    form_.READPLAYERSCREEN();
+    // Built on the record buffer: the bytes that no field covers keep what the last record read
+    // held there.
+    const RecordBuffer record = form_.READPLAYERSCREEN(comm_.buffer());
     comm_.beginWriteSequence("BSKTUPD1");
-    comm_.writeRecord(PlayerScreen::recordNumber(currentId_.view()), "BSKTUPD1");
+    comm_.writeRecord(PlayerScreen::recordNumber(currentId_.view()), record, "BSKTUPD1");
 }
 
 void UpdateScreen::nextPlayer() {

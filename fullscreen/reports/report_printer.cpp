@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/text_format.h"
 #include "core/data/team_selection.h"
 
 namespace bsk {

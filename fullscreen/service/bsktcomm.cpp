@@ -1,8 +1,6 @@
 #include "fullscreen/service/bsktcomm.h"
 
-#include "base/text_format.h"
 #include "base/whole_file.h"
-#include "core/data/player_statistics.h"
 #include "core/gamelog/backup_pair.h"
 #include "core/gamelog/game_change.h"
 #include "fullscreen/service/bsktcons.h"
@@ -49,21 +47,24 @@ void Bsktcomm::openOrCreate() {
     screen_.SHOWFIELD(12, 29, 22, 'R', 'C', "Creating BSKTBALL.DAT");
     screen_.REFRESHSCREEN();
 
-    file_.buffer() = newControlRecord();
+    const ControlRecord control = newControlRecord();
+    buffer_ = control.bytes;
     // Failures here are not tested: a handle left not open fails the first GETMAX.
     file_.setStatus(file_status::Ok);
-    file_.create();
+    file_.create(control);
     if (file_.isOpen()) log_.emplace(GameLog::pathFor(file_.path()), GameLog::Access::ReadWrite);
 }
 
-std::int16_t Bsktcomm::GETMAX() {
-    return checked([this] { return file_.readNextRecord("GETMAX"); });
+ControlRecord Bsktcomm::GETMAX() {
+    const ControlRecord control = checked([this] { return file_.readControl("GETMAX"); });
+    buffer_ = control.bytes;
+    return control;
 }
 
 void Bsktcomm::BUMPMAX() {
     checked([this] {
         try {
-            file_.advanceNextRecord("BUMPMAX");
+            buffer_ = file_.advanceNextRecord("BUMPMAX").bytes;
         } catch (const DataFileError&) {
             // The player record that this count was to take in goes too.
             file_.takeBackSequence();
@@ -77,12 +78,15 @@ void Bsktcomm::beginWriteSequence(std::string_view step) {
     keepBackup(step);
 }
 
-void Bsktcomm::readStoredRecord(std::int32_t recordNumber, std::string_view step) {
-    checked([&] { file_.readStoredRecord(recordNumber, step); });
+RecordBuffer Bsktcomm::readStoredRecord(std::int32_t recordNumber, std::string_view step) {
+    buffer_ = checked([&] { return file_.readStoredRecord(recordNumber, step); });
+    return buffer_;
 }
 
-void Bsktcomm::writeRecord(std::int32_t recordNumber, std::string_view step) {
-    checked([&] { file_.writeRecord(recordNumber, step); });
+void Bsktcomm::writeRecord(std::int32_t recordNumber, const RecordBuffer& record,
+                           std::string_view step) {
+    buffer_ = record;
+    checked([&] { file_.writeRecord(recordNumber, record, step); });
 }
 
 void Bsktcomm::keepBackup(std::string_view step) {
@@ -112,18 +116,6 @@ void Bsktcomm::SHOWFILEERROR(std::int16_t status, std::string_view step) {
     for (int row = 1; row <= kScreenRows; ++row)
         exit.screenText.push_back(screen_.shadowRowText(row));
     throw exit;
-}
-
-float Bsktcomm::AVERAGE(std::int32_t count) {
-    return bsk::AVERAGE(record(), count);
-}
-
-float Bsktcomm::PERCENT(std::int32_t attempts, std::int32_t made) {
-    return bsk::PERCENT(attempts, made);
-}
-
-std::int32_t Bsktcomm::TOTALPOINTS() {
-    return bsk::TOTALPOINTS(record());
 }
 
 }  // namespace bsk

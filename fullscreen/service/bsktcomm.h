@@ -1,7 +1,7 @@
 #pragma once
 // Module bsktcomm: the data-file service of the full-screen program. The data file with its
-// control record and its checked steps, the derived statistics of the player in the record
-// buffer, and the FILE ERROR screen that ends the program when a step fails.
+// control record and its checked steps, the one record buffer that every record read or
+// written passes through, and the FILE ERROR screen that ends the program when a step fails.
 
 #include <cstdint>
 #include <filesystem>
@@ -35,13 +35,16 @@ class Bsktcomm {
     // made). A game log that cannot be used throws GameLogError (main prints it).
     void openOrCreate();
 
-    std::int16_t GETMAX();
+    // The control record; it is left in the record buffer.
+    ControlRecord GETMAX();
+    // Adds 1 to NextRecord; the control record written is left in the record buffer.
     void BUMPMAX();
     [[noreturn]] void SHOWFILEERROR(std::int16_t status, std::string_view step);
 
-    // The data file's checked steps; a failure ends on the FILE ERROR screen.
-    void readStoredRecord(std::int32_t recordNumber, std::string_view step);
-    void writeRecord(std::int32_t recordNumber, std::string_view step);
+    // The data file's checked steps; a failure ends on the FILE ERROR screen. The record read
+    // or written is left in the record buffer.
+    RecordBuffer readStoredRecord(std::int32_t recordNumber, std::string_view step);
+    void writeRecord(std::int32_t recordNumber, const RecordBuffer& record, std::string_view step);
     // Before a write sequence: the open file must still be the data file found by name, and
     // before the run's first one the file and its game log as they are are kept as the backup
     // pair BSKTBALL.BAK and BSKTBALL.DB.BAK.
@@ -57,15 +60,11 @@ class Bsktcomm {
         }
     }
 
-    // Derived statistics of the player in the record buffer; sums are wider than 16 bits.
-    float AVERAGE(std::int32_t count);
-    static float PERCENT(std::int32_t attempts, std::int32_t made);
-    std::int32_t TOTALPOINTS();
-
-    // The data file itself (the reports walk it; the main menu closes it at the end), and the
-    // player in its record buffer.
+    // The data file itself (the reports walk it; the main menu closes it at the end).
     DataFile& file() { return file_; }
-    PlayerRecord record() { return PlayerRecord(file_.buffer()); }
+    // The record buffer: the last record a step above read or wrote. A record built from the
+    // screen starts from it, so the bytes that no field covers keep what it held.
+    const RecordBuffer& buffer() const { return buffer_; }
 
   private:
     // Keeps the backup once a run. A failure ends on the FILE ERROR screen with step, before
@@ -75,6 +74,7 @@ class Bsktcomm {
     const Clock& clock_;
     DataFile file_;
     std::optional<GameLog> log_;  // once the data file is open
+    RecordBuffer buffer_{};
     bool backupKept_ = false;
 };
 

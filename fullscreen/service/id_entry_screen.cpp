@@ -21,7 +21,7 @@ IdEntryScreen::IdEntryScreen(Screen& screen, const Clock& clock, Bsktcomm& comm)
 
 std::optional<CountedString<5>> IdEntryScreen::run(std::string_view verb) {
     screen_.CLEARSCREEN();
-    const std::int16_t upperBound = comm_.GETMAX();
+    const std::int16_t upperBound = comm_.GETMAX().NextRecord();
     CountedString<45> prompt(std::string("Enter the ID of the person to be ").append(verb));
     table_.setText(id_entry::Prompt, prompt.view());
     table_.setText(id_entry::Typed, " ");

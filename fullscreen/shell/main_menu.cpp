@@ -58,7 +58,7 @@ void MainMenu::drawPass() {
     table_.setText(main_menu_entry::Credit1, kCreditLine1);
     table_.setText(main_menu_entry::Credit2, kCreditLine2);
     pass_.stampDateAndTime();
-    const long players = static_cast<long>(comm_.GETMAX()) - 2;
+    const long players = static_cast<long>(comm_.GETMAX().NextRecord()) - 2;
     table_.setText(main_menu_entry::Count, wholeNumberText(players, 5));
     // The message stays on the display until the next pass redraws the menu.
     pass_.show(23, 2);

@@ -23,10 +23,11 @@ namespace {
     const rlimit limit{kRecordSize + 100, kRecordSize + 100};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(100);
     DataFile file(directory);
-    file.create();
+    const ControlRecord control = newControlRecord();
+    file.create(control);
     file.seek(1);
-    file.write();
-    file.write();
+    file.write(control.bytes);
+    file.write(control.bytes);
     std::_Exit(file.status());
 }
 

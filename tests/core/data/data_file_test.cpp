@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "core/data/player_walk.h"
+#include "core/data/record_image.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
@@ -29,11 +32,10 @@ class DataFileTest : public ::testing::Test {
         for (const char* name : lastNames) players.push_back(PlayerData{.lastName = name});
         test::writeDataFile(dataPath(), players);
     }
-    std::string lastName(const DataFile& file) const {
-        return std::string(recordText(file.buffer(), TextField::LastName));
-    }
+    std::string lastName() const { return std::string(recordText(buffer, TextField::LastName)); }
 
     test::TempDir dir;
+    RecordBuffer buffer{};  // what the record operations read into and write from
 };
 
 // What a checked step throws, or nullopt when it succeeds.
@@ -52,18 +54,18 @@ TEST_F(DataFileTest, CheckedStepsDoTheWholeStepAndThrowTheStatusWithTheStepName)
     DataFile file(dir.path());
     file.open();
     file.setStatus(file_status::NoRoom);  // a status left from before is cleared by each step
-    EXPECT_TRUE(file.readRecord(3, "READ"));
-    EXPECT_EQ(lastName(file), "BRAVO");
+    const std::optional<RecordBuffer> bravo = file.readRecord(3, "READ");
+    ASSERT_TRUE(bravo);
+    EXPECT_EQ(recordText(*bravo, TextField::LastName), "BRAVO");
     EXPECT_FALSE(file.readRecord(4, "READ"));  // the end of the file
     EXPECT_EQ(file.status(), file_status::Ok);
     EXPECT_EQ(file.readNextRecord("NEXT"), 4);
-    file.advanceNextRecord("BUMP");
+    EXPECT_EQ(file.advanceNextRecord("BUMP").NextRecord(), 5);
     EXPECT_EQ(file.readNextRecord("NEXT"), 5);
 
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHARLIE");
-    file.writeRecord(4, "WRITE");
-    file.readStoredRecord(4, "STORED");
-    EXPECT_EQ(lastName(file), "CHARLIE");
+    PlayerRecord(buffer).setText(TextField::LastName, "CHARLIE");
+    file.writeRecord(4, buffer, "WRITE");
+    EXPECT_EQ(file.readStoredRecord(4, "STORED"), buffer);
 
     const std::optional<DataFileError> pastTheEnd =
         failureOf([&] { file.readStoredRecord(5, "BSKTMAPR"); });
@@ -78,8 +80,10 @@ TEST_F(DataFileTest, CheckedStepsDoTheWholeStepAndThrowTheStatusWithTheStepName)
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"R", [&] { file.readRecord(2, "R"); }},     {"S", [&] { file.readStoredRecord(2, "S"); }},
-        {"W", [&] { file.writeRecord(2, "W"); }},    {"N", [&] { file.readNextRecord("N"); }},
+        {"R", [&] { file.readRecord(2, "R"); }},
+        {"S", [&] { file.readStoredRecord(2, "S"); }},
+        {"W", [&] { file.writeRecord(2, buffer, "W"); }},
+        {"N", [&] { file.readNextRecord("N"); }},
         {"A", [&] { file.advanceNextRecord("A"); }},
     };
     for (const Case& c : cases) {
@@ -118,9 +122,11 @@ TEST_F(DataFileTest, MissingFileGivesNotFoundThenNotOpen) {
 
 TEST_F(DataFileTest, OperationsOnAHandleNeverOpenedGiveNotOpen) {
     DataFile file(dir.path());
-    for (auto operation : {&DataFile::read, &DataFile::write}) {
+    const std::function<void()> operations[] = {[&] { file.read(buffer); },
+                                                [&] { file.write(buffer); }};
+    for (const auto& operation : operations) {
         file.setStatus(0);
-        (file.*operation)();
+        operation();
         EXPECT_EQ(file.status(), file_status::NotOpen);
     }
 }
@@ -135,18 +141,18 @@ TEST_F(DataFileTest, ANonzeroStatusMakesLaterOperationsDoNothing) {
     file.seek(0);
     EXPECT_EQ(file.status(), file_status::IllegalBlock);
     file.seek(2);  // ignored: the position stays 1
-    file.read();
-    file.write();
+    file.read(buffer);
+    file.write(buffer);
     EXPECT_EQ(file.status(), file_status::IllegalBlock);
-    EXPECT_EQ(lastName(file), "");
+    EXPECT_EQ(lastName(), "");
     EXPECT_EQ(test::fileBytes(dataPath()), before);
 
     file.setStatus(0);
     file.seek(-5);
     EXPECT_EQ(file.status(), file_status::IllegalBlock);
     file.setStatus(0);
-    file.read();  // still at record 1
-    EXPECT_EQ(lastName(file), "CONTROL RECORD");
+    file.read(buffer);  // still at record 1
+    EXPECT_EQ(lastName(), "CONTROL RECORD");
 }
 
 TEST_F(DataFileTest, EndOfFileOnlyAfterAReadPastTheLastRecord) {
@@ -154,25 +160,25 @@ TEST_F(DataFileTest, EndOfFileOnlyAfterAReadPastTheLastRecord) {
     DataFile file(dir.path());
     file.open();
     file.seek(3);
-    file.read();
-    EXPECT_EQ(lastName(file), "BRAVO");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "BRAVO");
     EXPECT_FALSE(file.endOfFile());
 
-    const RecordBuffer lastRecord = file.buffer();
-    file.read();
+    const RecordBuffer lastRecord = buffer;
+    file.read(buffer);
     EXPECT_TRUE(file.endOfFile());
     EXPECT_EQ(file.status(), 0);
-    EXPECT_EQ(file.buffer(), lastRecord);
+    EXPECT_EQ(buffer, lastRecord);
 
     file.seek(2);
     EXPECT_FALSE(file.endOfFile());
-    file.read();
-    EXPECT_EQ(lastName(file), "ALPHA");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "ALPHA");
 
     file.seek(30000);
-    file.read();
+    file.read(buffer);
     EXPECT_TRUE(file.endOfFile());
-    EXPECT_EQ(lastName(file), "ALPHA");
+    EXPECT_EQ(lastName(), "ALPHA");
 }
 
 TEST_F(DataFileTest, NameIsFoundInAnyCaseAndTheExactNameWins) {
@@ -184,15 +190,15 @@ TEST_F(DataFileTest, NameIsFoundInAnyCaseAndTheExactNameWins) {
         ASSERT_EQ(file.status(), 0);
         EXPECT_EQ(file.path().filename(), "bsktball.dat");
         file.seek(2);
-        file.read();
-        EXPECT_EQ(lastName(file), "LOWER");
+        file.read(buffer);
+        EXPECT_EQ(lastName(), "LOWER");
     }
     writePlayers({"EXACT"});
     DataFile file(dir.path());
     file.open();
     file.seek(2);
-    file.read();
-    EXPECT_EQ(lastName(file), "EXACT");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "EXACT");
 }
 
 TEST_F(DataFileTest, ASecondHandleIsLockedOutUntilTheFirstCloses) {
@@ -233,9 +239,9 @@ TEST_F(DataFileTest, ReadersShareTheFileAndExcludeAWriter) {
     EXPECT_EQ(writer.status(), file_status::AlreadyOpen);
 
     otherReader.seek(2);
-    otherReader.read();
-    EXPECT_EQ(lastName(otherReader), "SMITH");
-    otherReader.write();  // opened for reading only
+    otherReader.read(buffer);
+    EXPECT_EQ(lastName(), "SMITH");
+    otherReader.write(buffer);  // opened for reading only
     EXPECT_NE(otherReader.status(), 0);
 
     reader.close();
@@ -266,7 +272,7 @@ TEST_F(DataFileTest, ReadOnlyFileAndDirectoryAreWriteProtected) {
 
     fs::remove(dataPath());
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    file.create();
+    file.create(ControlRecord{buffer});
     EXPECT_EQ(file.status(), file_status::WriteProtected);
     file.setStatus(0);
     file.seek(1);
@@ -275,9 +281,9 @@ TEST_F(DataFileTest, ReadOnlyFileAndDirectoryAreWriteProtected) {
 
 TEST_F(DataFileTest, CreateMakesAWholeLockedFileOfTheBuffer) {
     DataFile file(dir.path());
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "FIRST");
-    const RecordBuffer written = file.buffer();
-    file.create();
+    PlayerRecord(buffer).setText(TextField::LastName, "FIRST");
+    const RecordBuffer written = buffer;
+    file.create(ControlRecord{buffer});
     ASSERT_EQ(file.status(), 0);
     EXPECT_EQ(test::fileBytes(dataPath()),
               std::vector<std::uint8_t>(written.begin(), written.end()));
@@ -289,15 +295,15 @@ TEST_F(DataFileTest, CreateMakesAWholeLockedFileOfTheBuffer) {
     other.open();
     EXPECT_EQ(other.status(), file_status::AlreadyOpen);
     // The next write goes to record 1 again: the position is at the start.
-    file.read();
-    EXPECT_EQ(lastName(file), "FIRST");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "FIRST");
 }
 
 TEST_F(DataFileTest, CreateBesideAFileOfTheNameChangesNothing) {
     writePlayers({"ALPHA"});
     const auto before = test::fileBytes(dataPath());
     DataFile file(dir.path());
-    file.create();
+    file.create(ControlRecord{buffer});
     EXPECT_EQ(file.status(), 11);  // Duplicate Directory Entry
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(test::fileBytes(dataPath()), before);
@@ -349,8 +355,8 @@ TEST_F(DataFileTest, TakeBackSequenceCutsOffWhatTheSequenceAdded) {
     file.open();
     file.beginWriteSequence("BSKTADD");
     file.seek(3);
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "ORPHAN");
-    file.write();
+    PlayerRecord(buffer).setText(TextField::LastName, "ORPHAN");
+    file.write(buffer);
     ASSERT_EQ(fs::file_size(dataPath()), 3u * kRecordSize);
     file.setStatus(file_status::IllegalRequest);  // a later step failed
     file.takeBackSequence();
@@ -361,7 +367,7 @@ TEST_F(DataFileTest, TakeBackSequenceCutsOffWhatTheSequenceAdded) {
     file.setStatus(0);
     file.beginWriteSequence("BSKTUPD1");
     file.seek(2);
-    file.write();
+    file.write(buffer);
     file.takeBackSequence();
     EXPECT_EQ(fs::file_size(dataPath()), 2u * kRecordSize);
 }
@@ -371,10 +377,10 @@ TEST_F(DataFileTest, WriteStoresTheBufferAtThePositionAndMovesOn) {
     DataFile file(dir.path());
     file.open();
     file.seek(3);
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHARLIE");
-    file.write();
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "DELTA");
-    file.write();
+    PlayerRecord(buffer).setText(TextField::LastName, "CHARLIE");
+    file.write(buffer);
+    PlayerRecord(buffer).setText(TextField::LastName, "DELTA");
+    file.write(buffer);
     ASSERT_EQ(file.status(), 0);
     const auto records = test::readRecords(dataPath());
     ASSERT_EQ(records.size(), 4u);
@@ -391,15 +397,15 @@ TEST_F(DataFileTest, APartialLastRecordReadsAsEndOfFileAndIsOverwritten) {
     DataFile file(dir.path());
     file.open();
     file.seek(2);
-    file.read();
-    file.read();
+    file.read(buffer);
+    file.read(buffer);
     EXPECT_TRUE(file.endOfFile());
     EXPECT_EQ(file.status(), 0);
-    EXPECT_EQ(lastName(file), "ALPHA");
+    EXPECT_EQ(lastName(), "ALPHA");
 
     file.seek(3);
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "BRAVO");
-    file.write();
+    PlayerRecord(buffer).setText(TextField::LastName, "BRAVO");
+    file.write(buffer);
     EXPECT_EQ(file.status(), 0);
     EXPECT_EQ(fs::file_size(dataPath()), 3u * kRecordSize);
     EXPECT_EQ(recordText(test::readRecords(dataPath())[2], TextField::LastName), "BRAVO");
@@ -419,7 +425,7 @@ TEST_F(DataFileTest, AWriteCutShortLeavesNoRoomAndAPartialRecord) {
     small.rlim_cur = limit;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     file.seek(3);
-    file.write();
+    file.write(buffer);
     const std::int16_t status = file.status();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
@@ -428,7 +434,7 @@ TEST_F(DataFileTest, AWriteCutShortLeavesNoRoomAndAPartialRecord) {
     EXPECT_EQ(fs::file_size(dataPath()), limit);
     file.setStatus(0);
     file.seek(3);
-    file.read();
+    file.read(buffer);
     EXPECT_TRUE(file.endOfFile());
     EXPECT_EQ(file.status(), 0);
 }
@@ -451,27 +457,27 @@ TEST_F(DataFileTest, SequentialReadingGivesTheSameRecordsAsSingleReads) {
     file.seek(2);
     std::size_t index = 1;
     for (;; ++index) {
-        file.read();
+        file.read(buffer);
         if (file.endOfFile()) break;
         ASSERT_LT(index, records.size());
-        ASSERT_EQ(file.buffer(), records[index]) << "record " << index + 1;
+        ASSERT_EQ(buffer, records[index]) << "record " << index + 1;
     }
     EXPECT_EQ(index, records.size());
     EXPECT_EQ(file.status(), 0);
-    EXPECT_EQ(file.buffer(), records.back());
+    EXPECT_EQ(buffer, records.back());
 
     // Jumping back and a write in between are seen by the reads that follow.
     file.seek(1200);
-    file.read();
-    EXPECT_EQ(file.buffer(), records[1199]);
-    PlayerRecord(file.buffer()).setText(TextField::LastName, "CHANGED");
+    file.read(buffer);
+    EXPECT_EQ(buffer, records[1199]);
+    PlayerRecord(buffer).setText(TextField::LastName, "CHANGED");
     file.seek(1201);
-    file.write();
+    file.write(buffer);
     file.seek(1200);
-    file.read();
-    EXPECT_EQ(file.buffer(), records[1199]);
-    file.read();
-    EXPECT_EQ(recordText(file.buffer(), TextField::LastName), "CHANGED");
+    file.read(buffer);
+    EXPECT_EQ(buffer, records[1199]);
+    file.read(buffer);
+    EXPECT_EQ(recordText(buffer, TextField::LastName), "CHANGED");
 }
 
 TEST_F(DataFileTest, ResetGoesBackToTheFirstRecord) {
@@ -479,14 +485,14 @@ TEST_F(DataFileTest, ResetGoesBackToTheFirstRecord) {
     DataFile file(dir.path());
     file.open();
     file.seek(3);
-    file.read();
+    file.read(buffer);
     ASSERT_TRUE(file.endOfFile());
     file.setStatus(file_status::NoRoom);
     file.reset();
     EXPECT_FALSE(file.endOfFile());
     EXPECT_EQ(file.status(), 0);
-    file.read();
-    EXPECT_EQ(lastName(file), "CONTROL RECORD");
+    file.read(buffer);
+    EXPECT_EQ(lastName(), "CONTROL RECORD");
 }
 
 TEST_F(DataFileTest, SameFileByAnyName) {
@@ -524,6 +530,90 @@ TEST(StatusForErrno, MapsOperatingSystemErrors) {
         const std::int16_t status = statusForErrno(error);
         EXPECT_TRUE(status >= 1 && status <= 18) << error;
     }
+}
+
+}  // namespace
+}  // namespace bsk
+
+namespace bsk {
+namespace {
+
+TEST_F(DataFileTest, RecordsAreReadAndWrittenAsValuesByNumber) {
+    writePlayers({"ALPHA", "BRAVO"});
+    DataFile file(dir.path());
+    file.open();
+    // Past the end: nothing for readRecord, Illegal Block for a record that must be on file.
+    for (const std::int32_t past : {4, 5, 30000}) {
+        EXPECT_FALSE(file.readRecord(past, "READ")) << past;
+        const std::optional<DataFileError> failure =
+            failureOf([&] { file.readStoredRecord(past, "BSKTMAPR"); });
+        ASSERT_TRUE(failure) << past;
+        EXPECT_EQ(failure->status, file_status::IllegalBlock);
+    }
+    const RecordBuffer alpha = file.readStoredRecord(2, "READ");
+    EXPECT_EQ(recordText(alpha, TextField::LastName), "ALPHA");
+
+    // The control record written whole, every byte as given.
+    ControlRecord control = file.readControl("GETMAX");
+    EXPECT_EQ(control.NextRecord(), 4);
+    control.bytes[170] = 0x5A;
+    control.setNextRecord(3);
+    file.writeControl(control, "WRITE");
+    EXPECT_EQ(test::readRecords(dataPath())[0], control.bytes);
+    EXPECT_EQ(file.readControl("GETMAX").bytes, control.bytes);
+    EXPECT_TRUE(file.readControl("GETMAX").countsPlayer(2));
+    EXPECT_FALSE(file.readControl("GETMAX").countsPlayer(3));
+    // A read changes no record held before it.
+    EXPECT_EQ(recordText(alpha, TextField::LastName), "ALPHA");
+}
+
+TEST_F(DataFileTest, TheWalkHandsEachPlayersRecord) {
+    writePlayers({"ALPHA", "BRAVO", "CHARLIE"});
+    const std::vector<RecordBuffer> stored = test::readRecords(dataPath());
+    DataFile file(dir.path());
+    file.open();
+    std::vector<std::int16_t> ids;
+    forEachPlayer(file, "ALL", "WALK", [&](std::int16_t id, RecordBuffer& record) {
+        ids.push_back(id);
+        EXPECT_EQ(record, stored[static_cast<std::size_t>(id - 1)]) << id;
+        // The walk's own copy: changing it changes neither the file nor the next record.
+        PlayerRecord(record).setText(TextField::LastName, "CHANGED");
+    });
+    EXPECT_EQ(ids, (std::vector<std::int16_t>{2, 3, 4}));
+    EXPECT_EQ(test::readRecords(dataPath()), stored);
+}
+
+TEST(RecordImage, HoldsRecordsAsTheDataFileDoes) {
+    RecordImage image;
+    EXPECT_FALSE(image.readControl());
+    image.writeControl(newControlRecord());
+    ASSERT_TRUE(image.readControl());
+    EXPECT_EQ(image.readControl()->NextRecord(), kFirstPlayerRecord);
+
+    // Written past the end, the image lengthens with zero records between.
+    const RecordBuffer player = test::playerRecord({.lastName = "DELTA"});
+    image.writeRecord(4, player);
+    EXPECT_EQ(image.wholeRecords(), 4);
+    EXPECT_EQ(image.readRecord(3), RecordBuffer{});
+    EXPECT_EQ(image.readRecord(4), player);
+    EXPECT_FALSE(image.readRecord(5));
+    EXPECT_FALSE(image.readRecord(0));
+
+    // A part of a record at the end is none.
+    image.content().append(10, 'x');
+    EXPECT_EQ(image.wholeRecords(), 4);
+    EXPECT_FALSE(image.readRecord(5));
+}
+
+TEST(ControlRecord, NextRecordRules) {
+    EXPECT_FALSE(isNextRecord(1));
+    EXPECT_TRUE(isNextRecord(2));
+    EXPECT_TRUE(isNextRecord(32767));
+    EXPECT_FALSE(isNextRecord(32768));
+    EXPECT_TRUE(hasRoomAt(32766));
+    EXPECT_FALSE(hasRoomAt(32767));
+    EXPECT_EQ(recordOffset(1), 0);
+    EXPECT_EQ(recordOffset(32767), std::int64_t{32766} * kRecordSize);
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST(ReadFaultTest, AReadThatStopsPartWayAndThenFailsIsAnErrorNotTheEndOfTheFile
         file.setSequentialReading(sequential);
         file.seek(2);
         preadsToFault = 2;
-        file.read();
+        RecordBuffer record{};
+        file.read(record);
         const bool faultUsed = preadsToFault == 0;
         preadsToFault = 0;
         ASSERT_TRUE(faultUsed) << "the read did not go through pread twice";

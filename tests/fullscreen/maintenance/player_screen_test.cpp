@@ -263,9 +263,10 @@ TEST_P(NumberArea, StoresTheValueOrZero) {
     env.type(GetParam().typed);
     env.enter();
     ASSERT_EQ(env.screen.READKEY(), keycode::Enter);
-    env.comm.record().setNumber(NumberField::Games, 999);
-    env.form.READPLAYERSCREEN();
-    EXPECT_EQ(env.comm.record().number(NumberField::Games), GetParam().stored);
+    RecordBuffer stored{};
+    PlayerRecord(stored).setNumber(NumberField::Games, 999);
+    stored = env.form.READPLAYERSCREEN(stored);
+    EXPECT_EQ(recordNumber(stored, NumberField::Games), GetParam().stored);
     EXPECT_EQ(env.display.bells(), 0);
 }
 
@@ -302,9 +303,8 @@ TEST(PlayerForm, ReadsEveryAreaIntoItsField) {
     env.type(comments);
     env.enter();
     ASSERT_EQ(env.screen.READKEY(), keycode::Enter);
-    env.form.READPLAYERSCREEN();
+    const RecordBuffer buffer = env.form.READPLAYERSCREEN(RecordBuffer{});
 
-    const RecordBuffer& buffer = env.comm.file().buffer();
     EXPECT_EQ(textOf(buffer, TextField::LastName), "Ann" + std::string(17, ' '));
     EXPECT_EQ(textOf(buffer, TextField::FirstName), "  Lee" + std::string(15, ' '));
     EXPECT_EQ(textOf(buffer, TextField::Team), "a b" + std::string(17, ' '));

@@ -49,7 +49,7 @@ TEST(OpenOrCreate, ANewFileHoldsOnlyTheControlRecord) {
 
     EXPECT_EQ(env.row(12), test::composedRow({{29, "Creating BSKTBALL.DAT"}}));
     EXPECT_EQ(env.display.attributeAt(12, 29 + 21), 0x70);  // the bar is 22 cells wide
-    EXPECT_EQ(env.comm.GETMAX(), 2);
+    EXPECT_EQ(env.comm.GETMAX().NextRecord(), 2);
 }
 
 TEST(OpenOrCreate, AnExistingFileIsLeftUntouched) {
@@ -60,7 +60,7 @@ TEST(OpenOrCreate, AnExistingFileIsLeftUntouched) {
     fs::last_write_time(env.dataPath(), oldTime);
 
     env.comm.openOrCreate();
-    EXPECT_EQ(env.comm.GETMAX(), 4);
+    EXPECT_EQ(env.comm.GETMAX().NextRecord(), 4);
     EXPECT_EQ(env.comm.file().status(), 0);
 
     EXPECT_EQ(test::fileBytes(env.dataPath()), before);
@@ -76,7 +76,7 @@ TEST(OpenOrCreate, AnEmptyFileIsSetUpLikeAMissingOne) {
         test::writeFileBytes(env.dir / name, {});
         env.comm.openOrCreate();
         EXPECT_EQ(env.row(12), test::composedRow({{29, "Creating BSKTBALL.DAT"}}));
-        EXPECT_EQ(env.comm.GETMAX(), 2);
+        EXPECT_EQ(env.comm.GETMAX().NextRecord(), 2);
         EXPECT_EQ(test::fileBytes(env.dir / name), newControlRecord());
         EXPECT_EQ(test::namesIn(env.dir.path()), std::vector<std::string>{name});
     }
@@ -93,7 +93,7 @@ TEST(OpenOrCreate, TemporaryFilesLeftByAKilledWriterAreRemoved) {
         test::writeFileBytes(env.dir / name, {1});
     }
     env.comm.openOrCreate();
-    EXPECT_EQ(env.comm.GETMAX(), 3);
+    EXPECT_EQ(env.comm.GETMAX().NextRecord(), 3);
     EXPECT_EQ(test::namesIn(env.dir.path()),
               (std::vector<std::string>{".BSKTBALL.BAK.a1B2c3", ".bsktball.dat.short",
                                         "bsktball.dat", "notes.txt"}));
@@ -109,7 +109,7 @@ TEST(Bumpmax, RewritesRecordOneAsReadWithNextRecordOneHigher) {
 
     env.comm.openOrCreate();
     env.comm.BUMPMAX();
-    EXPECT_EQ(env.comm.GETMAX(), 4);
+    EXPECT_EQ(env.comm.GETMAX().NextRecord(), 4);
     bytes[148] = 4;
     EXPECT_EQ(test::fileBytes(env.dataPath()), bytes);
 }
@@ -237,58 +237,6 @@ TEST(ShowFileError, NamesTheErrorTheStepAndTheMoment) {
         EXPECT_EQ(env.display.attributeAt(10, 1), env.screen.attributeFor('A'));
         EXPECT_EQ(env.display.attributeAt(12, 12), env.screen.attributeFor('R'));
         EXPECT_EQ(env.screen.GETCURSOR(), (ScreenPosition{13, 1}));
-    }
-}
-
-TEST(DerivedStatistics, AveragesDivideByTheBufferedGames) {
-    struct Case {
-        std::int16_t games;
-        std::int32_t count;
-        float average;
-    };
-    const Case cases[] = {
-        {0, 25, 0.0f}, {-3, 25, 0.0f}, {4, 10, 2.5f},        {3, 1, 1.0f / 3.0f},
-        {7, 0, 0.0f},  {2, -5, -2.5f}, {2, 40000, 20000.0f}, {32767, 32767, 1.0f},
-    };
-    for (const Case& c : cases) {
-        TestEnv env;
-        env.comm.record().setNumber(NumberField::Games, c.games);
-        EXPECT_EQ(env.comm.AVERAGE(c.count), c.average) << c.count << " in " << c.games;
-    }
-}
-
-TEST(DerivedStatistics, PercentIsAFractionOfTheAttempts) {
-    struct Case {
-        std::int32_t attempts;
-        std::int32_t made;
-        float ratio;
-    };
-    const Case cases[] = {
-        {0, 3, 0.0f}, {-1, 3, 0.0f}, {2, 1, 0.5f}, {3, 1, 1.0f / 3.0f}, {2, 3, 1.5f}, {5, 0, 0.0f},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Bsktcomm::PERCENT(c.attempts, c.made), c.ratio) << c.made << " of " << c.attempts;
-    }
-}
-
-TEST(DerivedStatistics, TotalPointsDoNotOverflow) {
-    struct Case {
-        std::int16_t fgMade;
-        std::int16_t threeMade;
-        std::int16_t ftMade;
-        std::int32_t points;
-    };
-    const Case cases[] = {
-        {10, 2, 5, 31}, {0, 0, 0, 0}, {16384, 0, 0, 32768}, {32767, 32767, 32767, 196602},
-        {-5, 0, 1, -9},
-    };
-    for (const Case& c : cases) {
-        TestEnv env;
-        PlayerRecord record = env.comm.record();
-        record.setNumber(NumberField::FGMade, c.fgMade);
-        record.setNumber(NumberField::ThreeMade, c.threeMade);
-        record.setNumber(NumberField::FTMade, c.ftMade);
-        EXPECT_EQ(env.comm.TOTALPOINTS(), c.points);
     }
 }
 
