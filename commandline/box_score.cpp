@@ -39,8 +39,8 @@ std::string countsLine(const std::string& id, const std::string& name, const Gam
     text += rightAligned(madeOf(line.ftm, line.fta), 6);
     text += rightAligned(std::to_string(line.oreb), 5);
     text += rightAligned(std::to_string(line.dreb), 5);
-    for (const std::int64_t count : {line.oreb + line.dreb, line.ast, line.stl, line.blk, line.pf,
-                                     line.tov, line.points()}) {
+    for (const std::int64_t count :
+         {line.oreb + line.dreb, line.ast, line.stl, line.blk, line.pf, line.tov, line.points()}) {
         text += rightAligned(std::to_string(count), 4);
     }
     return text;
@@ -85,8 +85,8 @@ std::vector<std::string> boxScoreText(const BoxScore& box) {
     lines.push_back(when);
     std::string score = teamText(game) + " " + std::to_string(box.summary.teamPoints);
     if (const std::optional<char> result = box.summary.result()) {
-        score += ", " + (game.opponent.empty() ? std::string("opponent")
-                                               : cp437Shown(game.opponent)) +
+        score += ", " +
+                 (game.opponent.empty() ? std::string("opponent") : cp437Shown(game.opponent)) +
                  " " + std::to_string(*game.opponentScore) + ": " + *result;
     }
     lines.push_back(score);
@@ -105,14 +105,13 @@ std::vector<std::string> boxScoreText(const BoxScore& box) {
     lines.push_back(countsLine("", "Totals", box.totals));
     lines.emplace_back();
     const GameLine& totals = box.totals;
-    lines.push_back(
-        "FG% " + percentText(totals.fg2m + totals.fg3m, totals.fg2a + totals.fg3a) + "  3P% " +
-        percentText(totals.fg3m, totals.fg3a) + "  FT% " + percentText(totals.ftm, totals.fta));
+    lines.push_back("FG% " + percentText(totals.fg2m + totals.fg3m, totals.fg2a + totals.fg3a) +
+                    "  3P% " + percentText(totals.fg3m, totals.fg3a) + "  FT% " +
+                    percentText(totals.ftm, totals.fta));
     return lines;
 }
 
-std::vector<std::string> playByPlayText(const std::vector<GameEvent>& events,
-                                        const BoxScore& box) {
+std::vector<std::string> playByPlayText(const std::vector<GameEvent>& events, const BoxScore& box) {
     std::vector<std::string> lines;
     for (const GameEvent& event : events) {
         if (event.undone) continue;
@@ -133,20 +132,35 @@ std::vector<std::string> playByPlayText(const std::vector<GameEvent>& events,
 }
 
 Table boxScoreTable(const BoxScore& box) {
-    Table table{{{"id", "id", true},     {"name", "name"},      {"fgm", "fgm", true},
-                 {"fga", "fga", true},   {"fg_pct", "fg%"},     {"fg3m", "fg3m", true},
-                 {"fg3a", "fg3a", true}, {"fg3_pct", "3p%"},    {"ftm", "ftm", true},
-                 {"fta", "fta", true},   {"ft_pct", "ft%"},     {"oreb", "oreb", true},
-                 {"dreb", "dreb", true}, {"reb", "reb", true},  {"ast", "ast", true},
-                 {"stl", "stl", true},   {"blk", "blk", true},  {"pf", "pf", true},
+    Table table{{{"id", "id", true},     {"name", "name"},     {"fgm", "fgm", true},
+                 {"fga", "fga", true},   {"fg_pct", "fg%"},    {"fg3m", "fg3m", true},
+                 {"fg3a", "fg3a", true}, {"fg3_pct", "3p%"},   {"ftm", "ftm", true},
+                 {"fta", "fta", true},   {"ft_pct", "ft%"},    {"oreb", "oreb", true},
+                 {"dreb", "dreb", true}, {"reb", "reb", true}, {"ast", "ast", true},
+                 {"stl", "stl", true},   {"blk", "blk", true}, {"pf", "pf", true},
                  {"tov", "tov", true},   {"pts", "pts", true}},
                 {}};
     auto addLine = [&table](TableCell id, std::string name, const GameLine& line) {
-        table.addRow({std::move(id), std::move(name), line.fg2m + line.fg3m, line.fg2a + line.fg3a,
-                      ratioCell(line.fg2m + line.fg3m, line.fg2a + line.fg3a), line.fg3m,
-                      line.fg3a, ratioCell(line.fg3m, line.fg3a), line.ftm, line.fta,
-                      ratioCell(line.ftm, line.fta), line.oreb, line.dreb, line.oreb + line.dreb,
-                      line.ast, line.stl, line.blk, line.pf, line.tov, line.points()});
+        table.addRow({std::move(id),
+                      std::move(name),
+                      line.fg2m + line.fg3m,
+                      line.fg2a + line.fg3a,
+                      ratioCell(line.fg2m + line.fg3m, line.fg2a + line.fg3a),
+                      line.fg3m,
+                      line.fg3a,
+                      ratioCell(line.fg3m, line.fg3a),
+                      line.ftm,
+                      line.fta,
+                      ratioCell(line.ftm, line.fta),
+                      line.oreb,
+                      line.dreb,
+                      line.oreb + line.dreb,
+                      line.ast,
+                      line.stl,
+                      line.blk,
+                      line.pf,
+                      line.tov,
+                      line.points()});
     };
     for (const BoxScoreLine& player : box.players) {
         addLine(std::int64_t{player.line.playerId},

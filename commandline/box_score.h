@@ -17,8 +17,7 @@ std::vector<std::string> boxScoreText(const BoxScore& box);
 
 // The play-by-play lines in code page 437: one per event that was not undone, with its period
 // and, for a player's event, the player's ID and name.
-std::vector<std::string> playByPlayText(const std::vector<GameEvent>& events,
-                                        const BoxScore& box);
+std::vector<std::string> playByPlayText(const std::vector<GameEvent>& events, const BoxScore& box);
 
 // One row per player in ID order, then the totals row (no ID, name "Totals").
 Table boxScoreTable(const BoxScore& box);

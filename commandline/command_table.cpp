@@ -30,13 +30,14 @@ const Command kCommands[] = {
      "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
      setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
-     "bsktball [-C DIR] import players|games FILE",
+     "bsktball [-C DIR] import players|games FILE [--date YYYY-MM-DD] [--opponent NAME] "
+     "[--site home|away|neutral] [--opponent-score N] [--kind regular|playoff|exhibition] "
+     "[--again]",
      setUpCommand<ImportOptions, setUpImport, runImport>},
     {"games", "the games of the game log in date order, and each team's record",
      "bsktball [-C DIR] games [--team TEAM] [--format text|csv|json]",
      setUpCommand<GamesOptions, setUpGames, runGames>},
-    {"game",
-     "show a game's box score, or remove the game from the totals and the game log",
+    {"game", "show a game's box score, or remove the game from the totals and the game log",
      "bsktball [-C DIR] game show N [--format text|csv|json] [--output DEST] [--utf8] "
      "[--plays]\n"
      "       bsktball [-C DIR] game remove N",

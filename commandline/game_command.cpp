@@ -87,13 +87,12 @@ int showGame(const GameOptions& options, const Context& context, std::int64_t id
 }
 
 std::string shortCountMessage(std::int64_t id, const ShortCount& shortCount) {
-    const std::string game = "game " + std::to_string(id) + ": ID " +
-                             std::to_string(shortCount.playerId);
+    const std::string game =
+        "game " + std::to_string(id) + ": ID " + std::to_string(shortCount.playerId);
     if (!shortCount.onFile) return game + " is not a player on file; nothing removed";
     return game + " (" + cp437::toUtf8(shortCount.lastName, cp437::LineControls::AsGlyphs) +
-           ") has " + std::to_string(shortCount.stored) + " " +
-           std::string(shortCount.countName) + " on file, the game " +
-           std::to_string(shortCount.logged) + "; nothing removed";
+           ") has " + std::to_string(shortCount.stored) + " " + std::string(shortCount.countName) +
+           " on file, the game " + std::to_string(shortCount.logged) + "; nothing removed";
 }
 
 int removeGame(const Context& context, std::int64_t id) {

@@ -43,9 +43,9 @@ Table gamesTable(const std::vector<GameSummary>& games) {
 }
 
 std::string recordText(const TeamRecord& record) {
-    std::string text = (record.team.empty() ? std::string("(several teams)")
-                                            : shownText(record.team)) +
-                       ": " + std::to_string(record.wins) + "-" + std::to_string(record.losses);
+    std::string text =
+        (record.team.empty() ? std::string("(several teams)") : shownText(record.team)) + ": " +
+        std::to_string(record.wins) + "-" + std::to_string(record.losses);
     if (record.ties > 0) text += "-" + std::to_string(record.ties);
     const std::int32_t unscored = record.games - record.wins - record.losses - record.ties;
     text += " in " + std::to_string(record.games) + (record.games == 1 ? " game" : " games");
@@ -75,8 +75,8 @@ std::optional<std::string> chosenTeam(const std::optional<std::string>& team, Da
     bool found = false;
     forEachPlayer(file, selection, "read the teams",
                   [&found](std::int16_t, const RecordBuffer&) { found = true; });
-    const std::string name = cp437::toUtf8(withoutTrailingBlanks(selection),
-                                           cp437::LineControls::AsGlyphs);
+    const std::string name =
+        cp437::toUtf8(withoutTrailingBlanks(selection), cp437::LineControls::AsGlyphs);
     if (!found) throw JobFailure("no player is on team \"" + name + "\"");
     return name;
 }

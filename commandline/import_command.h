@@ -2,6 +2,7 @@
 // import players|games FILE: a roster or box scores added from a CSV file, all or nothing,
 // into the data file of the current directory.
 
+#include <optional>
 #include <string>
 
 #include "commandline/command.h"
@@ -11,6 +12,13 @@ namespace bsk {
 struct ImportOptions {
     std::string kind;  // players or games
     std::string file;
+    // games: the game the rows make.
+    std::optional<std::string> date;  // YYYY-MM-DD; today by default
+    std::optional<std::string> opponent;
+    std::optional<std::string> site;  // home, away or neutral
+    std::optional<std::string> opponentScore;
+    std::optional<std::string> gameKind;  // regular (the default), playoff or exhibition
+    bool again = false;
 };
 
 void setUpImport(CLI::App& command, ImportOptions& options);

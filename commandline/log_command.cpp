@@ -17,9 +17,9 @@ namespace {
 constexpr std::string_view kNotFromGames = "not from games";
 
 std::vector<TableColumn> logColumns() {
-    std::vector<TableColumn> columns = {{"date", "date"},       {"game", "game", true},
+    std::vector<TableColumn> columns = {{"date", "date"},         {"game", "game", true},
                                         {"opponent", "opponent"}, {"site", "site"},
-                                        {"result", "res"},      {"score", "score"}};
+                                        {"result", "res"},        {"score", "score"}};
     for (const CountField& field : kCountFields) {
         const std::string_view key = field.key;
         columns.push_back({std::string(key), std::string(key), true});

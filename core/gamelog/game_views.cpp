@@ -33,9 +33,8 @@ PlayerName nameIn(const std::optional<RecordBuffer>& record) {
 std::vector<TeamRecord> teamRecords(std::span<const GameSummary> games) {
     std::vector<TeamRecord> records;
     for (const GameSummary& game : games) {
-        auto record = std::find_if(records.begin(), records.end(), [&](const TeamRecord& r) {
-            return r.team == game.game.team;
-        });
+        auto record = std::find_if(records.begin(), records.end(),
+                                   [&](const TeamRecord& r) { return r.team == game.game.team; });
         if (record == records.end()) {
             records.push_back({game.game.team});
             record = records.end() - 1;

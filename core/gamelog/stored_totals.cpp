@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/text_format.h"
-
 #include "core/data/player_walk.h"
 #include "core/data/team_selection.h"
 
@@ -55,8 +54,7 @@ std::variant<std::string, ShortCount> totalsWithout(std::string_view content,
     }
     for (const GameLine& line : lines) {
         const auto index = static_cast<std::size_t>(line.playerId) - 1;
-        if (line.playerId < kFirstPlayerRecord || line.playerId >= nextRecord ||
-            index >= records) {
+        if (line.playerId < kFirstPlayerRecord || line.playerId >= nextRecord || index >= records) {
             return ShortCount{line.playerId, false, {}, {}, 0, 0};
         }
         RecordBuffer record{};
@@ -66,10 +64,13 @@ std::variant<std::string, ShortCount> totalsWithout(std::string_view content,
             const std::int64_t stored = player.number(kStoredFields[field]);
             const std::int64_t logged = line.*kCountFields[field].count;
             if (stored < logged) {
-                return ShortCount{line.playerId, true,
-                                  std::string(withoutTrailingBlanks(
-                                      player.text(TextField::LastName))),
-                                  kCountFields[field].name, stored, logged};
+                return ShortCount{
+                    line.playerId,
+                    true,
+                    std::string(withoutTrailingBlanks(player.text(TextField::LastName))),
+                    kCountFields[field].name,
+                    stored,
+                    logged};
             }
             player.setNumber(kStoredFields[field], static_cast<std::int16_t>(stored - logged));
         }

@@ -10,6 +10,9 @@
 #include "core/data/backup_file.h"
 #include "core/data/data_file.h"
 #include "core/data/file_problem.h"
+#include "core/gamelog/backup_pair.h"
+#include "core/gamelog/game_change.h"
+#include "core/gamelog/game_views.h"
 #include "core/imports/csv_reader.h"
 #include "core/imports/printable_text.h"
 
@@ -26,6 +29,12 @@ constexpr int kOpenAttempts = 3;
 
 int fail(std::ostream& err, std::string_view name, std::string_view reason) {
     err << "bsktball: " << printableText(name) << ": " << reason << '\n';
+    return kFailed;
+}
+
+// A failure of the game log or the backup pair: its message names the file.
+int failOnLog(std::ostream& err, const GameLogError& error, std::string_view after = {}) {
+    err << "bsktball: " << error.what() << after << '\n';
     return kFailed;
 }
 
@@ -137,9 +146,12 @@ void reportAdded(const ImportResult& result, std::ostream& out) {
     }
 }
 
-// The new data file in place: created, or the backup kept and the data file replaced.
-int putInPlace(const ImportTarget& target, int dataFd, const std::string& content,
-               const std::string& newContent, std::ostream& err) {
+// The new data file in place: created, or the backup pair kept and the data file replaced (by
+// the four steps with the log when the import makes a game).
+int putInPlace(const ImportTarget& target, DataFile& dataFile, GameLog* log,
+               const std::string& newContent, const std::optional<LogChange>& change,
+               std::ostream& err) {
+    const int dataFd = dataFile.descriptor();
     if (target.creating) {
         if (const int error = target.replacingEmpty
                                   ? replaceWholeFile(target.dataPath, newContent, dataFd)
@@ -148,8 +160,14 @@ int putInPlace(const ImportTarget& target, int dataFd, const std::string& conten
         }
         return 0;
     }
-    if (const int error = writeBackup(target.dataPath, dataFd, content)) {
-        return fail(err, kBackupFileName, fileProblem(error) + kNothingImported);
+    try {
+        backUpPair(dataFile, *log);
+        if (change) {
+            changeTotals(dataFile, *log, newContent, *change);
+            return 0;
+        }
+    } catch (const GameLogError& error) {
+        return failOnLog(err, error, kNothingImported);
     }
     if (const int error = replaceWholeFile(target.replacedPath, newContent, dataFd)) {
         return fail(err, target.dataName, fileProblem(error) + kNothingImported);
@@ -157,10 +175,41 @@ int putInPlace(const ImportTarget& target, int dataFd, const std::string& conten
     return 0;
 }
 
+// The game the rows make, or the reason it is refused (the players of several teams, a box
+// score logged before); its line is printed to out.
+int gameChange(const GameLog& log, const std::string& content, const std::string& newContent,
+               const GameDetails& details, const std::string& csvName,
+               std::optional<LogChange>& change, std::ostream& out, std::ostream& err) {
+    const ImportedGame imported = importedGame(content, newContent);
+    if (imported.severalTeams) {
+        return fail(err, csvName,
+                    "import one file per team; each team's game names the other as opponent");
+    }
+    if (!details.again) {
+        if (const std::optional<Game> same = log.sameBoxScore(details.date, imported.lines)) {
+            return fail(err, csvName,
+                        "the same box score is already game " + std::to_string(same->id) + " (" +
+                            shownText(same->date) +
+                            (same->opponent.empty() ? "" : ", " + shownText(same->opponent)) +
+                            "); --again imports it once more");
+        }
+    }
+    change.emplace();
+    change->kind = LogChange::Kind::AddGame;
+    change->game = gameOf(imported, details, csvName);
+    change->lines = imported.lines;
+    GameSummary summary{change->game, 0, static_cast<std::int32_t>(imported.lines.size())};
+    summary.game.id = log.nextGameId();
+    for (const GameLine& line : imported.lines) summary.teamPoints += line.points();
+    out << gameLine(summary) << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int runImport(ImportKind kind, const std::filesystem::path& directory,
-              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err) {
+              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err,
+              const GameDetails& details) {
     const std::string csvName = csvFile.string();
     int openError = 0;
     const UniqueFd csv = openRegularFile(csvFile, openError);
@@ -179,7 +228,16 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     // it or backs it up takes its owner, mode, ACL and attributes from it.
     const int dataFd = dataFile.descriptor();
     std::string content;
+    std::optional<GameLog> log;
     if (!target.creating) {
+        // Before anything else, a change of the totals and the log that was stopped is
+        // completed or undone.
+        try {
+            log.emplace(GameLog::pathFor(target.dataPath), GameLog::Access::ReadWrite);
+            completePendingChanges(dataFile, *log);
+        } catch (const GameLogError& error) {
+            return failOnLog(err, error);
+        }
         if (const int status = readDataFile(target, dataFd, content, err)) return status;
     }
 
@@ -200,6 +258,17 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         S_ISDIR(backupStatus.st_mode)) {
         return fail(err, kBackupFileName, fileProblem(EISDIR) + "; the backup cannot be kept");
     }
+    std::optional<LogChange> change;
+    if (kind == ImportKind::Games && log) {
+        try {
+            if (const int status =
+                    gameChange(*log, content, result.content, details, csvName, change, out, err)) {
+                return status;
+            }
+        } catch (const GameLogError& error) {
+            return failOnLog(err, error);
+        }
+    }
     // What the import reports is out before anything changes: when it cannot be written,
     // nothing is imported, and a script that runs the import again adds the players once.
     reportAdded(result, out);
@@ -207,7 +276,7 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     if (!out) {
         return fail(err, "standard output", std::string("cannot be written") + kNothingImported);
     }
-    return putInPlace(target, dataFd, content, result.content, err);
+    return putInPlace(target, dataFile, log ? &*log : nullptr, result.content, change, err);
 }
 
 }  // namespace bsk

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "core/imports/game_import.h"
 #include "core/imports/import_engine.h"
 
 namespace bsk {
@@ -15,7 +16,14 @@ namespace bsk {
 // most kMaxListedProblems) or a one-line message to err, leaves the data file and the backup
 // as they were and returns 1: out failing (its error state after the flush, or what it
 // throws) changes nothing, and out holds the lines only when the failure came after them.
+//
+// An import of games makes one game in the data file's game log (details): "game N: ..." is
+// printed before the change, and the data file and the log change together by the four steps
+// (core/gamelog/game_change.h). The players of several teams, or a box score logged before
+// (unless details.again), are refused. Every import keeps the backup pair first, and completes
+// or undoes a change that was stopped before it reads the data file.
 int runImport(ImportKind kind, const std::filesystem::path& directory,
-              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err);
+              const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err,
+              const GameDetails& details = {});
 
 }  // namespace bsk
