@@ -113,9 +113,13 @@ int removeGame(const Context& context, std::int64_t id) {
         GameSummary summary{*game, 0, static_cast<std::int32_t>(lines.size())};
         for (const GameLine& line : lines) summary.teamPoints += line.points();
         writeOut("removed " + gameLine(summary) + "\n");
-        backUpPair(file, log);
-        changeTotals(file, log, std::get<std::string>(changed),
-                     LogChange{LogChange::Kind::RemoveGame, {}, {}, id});
+        try {
+            backUpPair(file, log);
+            changeTotals(file, log, std::get<std::string>(changed),
+                         LogChange{LogChange::Kind::RemoveGame, {}, {}, id});
+        } catch (const GameLogError& error) {
+            throw JobFailure(std::string(error.what()) + "; nothing removed");
+        }
     });
     return kExitDone;
 }

@@ -69,16 +69,12 @@ std::string gameDateOf(const std::string& text) {
     return text;
 }
 
-// --opponent: a name the screens could show (code page 437, no control character).
+// --opponent: a name the screens could show (code page 437, where a control character has no
+// form).
 std::string opponentOf(const std::string& text) {
     const std::string name(withoutTrailingBlanks(text));
     const std::optional<std::string> bytes = cp437::fromUtf8(name);
     if (!bytes) throw UsageError("--opponent: NAME has a character that the program cannot show");
-    for (const char byte : *bytes) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) {
-            throw UsageError("--opponent: NAME has a control character");
-        }
-    }
     if (utf8::codePointCount(name) > kMaxOpponentLength) {
         throw UsageError("--opponent: NAME is longer than 40 characters");
     }
