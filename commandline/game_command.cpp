@@ -114,7 +114,7 @@ int removeGame(const Context& context, std::int64_t id) {
         for (const GameLine& line : lines) summary.teamPoints += line.points();
         writeOut("removed " + gameLine(summary) + "\n");
         try {
-            backUpPair(file, log);
+            backUpPair(file, log, content);
             changeTotals(file, log, std::get<std::string>(changed),
                          LogChange{LogChange::Kind::RemoveGame, {}, {}, id});
         } catch (const GameLogError& error) {

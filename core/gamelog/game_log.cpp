@@ -290,6 +290,10 @@ void GameLog::setState(std::int64_t id, GameState state) {
     changeOne(db, std::move(update), "no " + gameText(id));
 }
 
+void GameLog::setSyncedCommits(bool synced) {
+    writable().execute(synced ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+}
+
 void GameLog::returnToLive(std::int64_t id) {
     SqliteConnection& db = writable();
     SqliteTransaction transaction(db);
@@ -500,8 +504,9 @@ void GameLog::copyInto(const std::filesystem::path& destination,
                        std::string_view pairDigest) const {
     if (!db_) throw GameLogError(path_.filename().string() + ": no log to copy");
     db_->copyInto(destination);
+    // The copy is synced whole by its taker before it is renamed into place.
     SqliteConnection copy(destination, SqliteConnection::Mode::ReadWrite, busyTimeoutMs_);
-    copy.execute("PRAGMA synchronous = FULL");
+    copy.execute("PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF");
     SqliteTransaction transaction(copy);
     copy.execute(
         "DROP TABLE IF EXISTS backup_pair;"

@@ -70,6 +70,9 @@ class GameLog {
     // The applied game id in state removing with digest.
     void markRemoving(std::int64_t id, std::string_view digest);
     void setState(std::int64_t id, GameState state);
+    // Whether each commit is synced before it returns (on by default). Off only for a change
+    // whose loss in a crash the next completePendingChanges() mends (step 4 of game_change.h).
+    void setSyncedCommits(bool synced);
     // A live game's end taken back: its lines out, state live again (the events stay).
     void returnToLive(std::int64_t id);
     // The game out of the log with its lines and events.

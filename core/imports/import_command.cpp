@@ -149,8 +149,8 @@ void reportAdded(const ImportResult& result, std::ostream& out) {
 // The new data file in place: created, or the backup pair kept and the data file replaced (by
 // the four steps with the log when the import makes a game).
 int putInPlace(const ImportTarget& target, DataFile& dataFile, GameLog* log,
-               const std::string& newContent, const std::optional<LogChange>& change,
-               std::ostream& err) {
+               const std::string& content, const std::string& newContent,
+               const std::optional<LogChange>& change, std::ostream& err) {
     const int dataFd = dataFile.descriptor();
     if (target.creating) {
         if (const int error = target.replacingEmpty
@@ -161,7 +161,7 @@ int putInPlace(const ImportTarget& target, DataFile& dataFile, GameLog* log,
         return 0;
     }
     try {
-        backUpPair(dataFile, *log);
+        backUpPair(dataFile, *log, content);
         if (change) {
             changeTotals(dataFile, *log, newContent, *change);
             return 0;
@@ -276,7 +276,8 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     if (!out) {
         return fail(err, "standard output", std::string("cannot be written") + kNothingImported);
     }
-    return putInPlace(target, dataFile, log ? &*log : nullptr, result.content, change, err);
+    return putInPlace(target, dataFile, log ? &*log : nullptr, content, result.content, change,
+                      err);
 }
 
 }  // namespace bsk
