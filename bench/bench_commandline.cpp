@@ -8,63 +8,22 @@
 // The commands run in-process through the command line's entry, as `bsktball report KIND
 // --output FILE` and `bsktball export --output FILE` would. Exits 1 when a goal is missed.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_data.h"
 #include "bench_support.h"
-#include "commandline/command_line.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using bsk::bench::Clock;
 using bsk::bench::median;
-using bsk::bench::millisecondsSince;
 
 constexpr const char* kOutput = "out.txt";
-
-// The floor: dataFile read to its end, then outputBytes written to output (truncated first,
-// as the command's destination is).
-double ioFloor(const fs::path& dataFile, const fs::path& output, std::uintmax_t outputBytes) {
-    std::vector<char> buffer(64 * 1024, 'x');
-    const Clock::time_point start = Clock::now();
-    const int in = ::open(dataFile.c_str(), O_RDONLY);
-    if (in < 0) throw std::runtime_error("cannot open the data file");
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0) throw std::runtime_error("cannot read the data file");
-        if (got == 0) break;
-    }
-    ::close(in);
-    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0) throw std::runtime_error("cannot create " + output.string());
-    for (std::uintmax_t left = outputBytes; left > 0;) {
-        const std::size_t piece = std::min<std::uintmax_t>(left, buffer.size());
-        if (::write(out, buffer.data(), piece) != static_cast<ssize_t>(piece))
-            throw std::runtime_error("cannot write " + output.string());
-        left -= piece;
-    }
-    if (::close(out) != 0) throw std::runtime_error("cannot close " + output.string());
-    return millisecondsSince(start);
-}
-
-double runCommand(const std::vector<std::string>& words) {
-    std::vector<const char*> argv{"bsktball"};
-    for (const std::string& word : words) argv.push_back(word.c_str());
-    const Clock::time_point start = Clock::now();
-    const int status = bsk::runCommandLine(static_cast<int>(argv.size()), argv.data());
-    const double elapsed = millisecondsSince(start);
-    if (status != 0) throw std::runtime_error("bsktball " + words.front() + " failed");
-    return elapsed;
-}
 
 }  // namespace
 
@@ -94,9 +53,9 @@ int main(int argc, char** argv) {
             std::vector<double> floorTimes;
             std::uintmax_t outputBytes = 0;
             for (int run = 0; run < runs; ++run) {
-                commandTimes.push_back(runCommand(command.words));
+                commandTimes.push_back(bsk::bench::runCommand(command.words));
                 outputBytes = fs::file_size(kOutput);
-                floorTimes.push_back(ioFloor("BSKTBALL.DAT", kOutput, outputBytes));
+                floorTimes.push_back(bsk::bench::ioFloor({"BSKTBALL.DAT"}, kOutput, outputBytes));
             }
             const double commandTime = median(commandTimes);
             const double floor = median(floorTimes);

@@ -112,21 +112,12 @@ std::vector<std::string> boxScoreText(const BoxScore& box) {
 }
 
 std::vector<std::string> playByPlayText(const std::vector<GameEvent>& events, const BoxScore& box) {
-    std::vector<std::string> lines;
-    for (const GameEvent& event : events) {
-        if (event.undone) continue;
-        std::string line = periodName(event.period);
-        line.resize(4, ' ');
-        if (event.playerId) {
-            const auto player = std::find_if(
-                box.players.begin(), box.players.end(),
-                [&](const BoxScoreLine& named) { return named.line.playerId == *event.playerId; });
-            line += "ID " + std::to_string(*event.playerId);
-            if (player != box.players.end()) line += " " + nameText(player->name);
-            line += ": ";
-        }
-        lines.push_back(line + eventText(event));
+    PlayerNames names;
+    for (const BoxScoreLine& player : box.players) {
+        names[player.line.playerId] = nameText(player.name);
     }
+    std::vector<std::string> lines =
+        playByPlay(events, names, cp437Shown(box.summary.game.opponent));
     if (lines.empty()) lines.emplace_back("no plays");
     return lines;
 }

@@ -15,8 +15,8 @@ namespace bsk {
 // totals and the team's FG%, 3P% and FT%.
 std::vector<std::string> boxScoreText(const BoxScore& box);
 
-// The play-by-play lines in code page 437: one per event that was not undone, with its period
-// and, for a player's event, the player's ID and name.
+// The play-by-play lines in code page 437 (core/gamelog/play_by_play.h), the players named as
+// in the box score; "no plays" for a game without events.
 std::vector<std::string> playByPlayText(const std::vector<GameEvent>& events, const BoxScore& box);
 
 // One row per player in ID order, then the totals row (no ID, name "Totals").

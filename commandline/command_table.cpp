@@ -6,9 +6,11 @@
 #include "commandline/games_command.h"
 #include "commandline/import_command.h"
 #include "commandline/leaders_command.h"
+#include "commandline/live_command.h"
 #include "commandline/log_command.h"
 #include "commandline/report_command.h"
 #include "commandline/restore_command.h"
+#include "commandline/teams_command.h"
 
 namespace bsk {
 
@@ -24,15 +26,16 @@ const Command kCommands[] = {
     {"export",
      "every player's figures as CSV or JSON, in ID order, or the season page (one "
      "self-contained web page)",
-     "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE]",
+     "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE] "
+     "[--min-games N] [SPLIT]",
      setUpCommand<ExportOptions, setUpExport, runExport>},
     {"leaders", "the players ranked by one statistic, highest first",
-     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N]",
+     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] [SPLIT]",
      setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
-     "bsktball [-C DIR] import players|games FILE [--date YYYY-MM-DD] [--opponent NAME] "
-     "[--site home|away|neutral] [--opponent-score N] [--kind regular|playoff|exhibition] "
-     "[--again]",
+     "bsktball [-C DIR] import players|games FILE [--separator SEP] [--ignore NAME]... "
+     "[--transliterate] [--again] [--date YYYY-MM-DD] [--opponent NAME] "
+     "[--site home|away|neutral] [--opponent-score N] [--kind regular|playoff|exhibition]",
      setUpCommand<ImportOptions, setUpImport, runImport>},
     {"games", "the games of the game log in date order, and each team's record",
      "bsktball [-C DIR] games [--team TEAM] [--format text|csv|json]",
@@ -48,6 +51,15 @@ const Command kCommands[] = {
     {"restore",
      "put the backup pair (BSKTBALL.BAK, BSKTBALL.DB.BAK) back; a second restore undoes it",
      "bsktball [-C DIR] restore", setUpCommand<RestoreOptions, setUpRestore, runRestore>},
+    {"teams", "every team on file with its number of players, in the order they first appear",
+     "bsktball [-C DIR] teams [--format text|csv|json]",
+     setUpCommand<TeamsOptions, setUpTeams, runTeams>},
+    {"live",
+     "keep a game as it is played, on the live scorebook's screen (one key per event); ESC "
+     "leaves it live, F10 puts it into the totals",
+     "bsktball [-C DIR] live [--team TEAM] [--opponent NAME] [--date YYYY-MM-DD] "
+     "[--site home|away|neutral] [--kind regular|playoff|exhibition] [--foul-limit N]",
+     setUpCommand<LiveOptions, setUpLive, runLive>},
     {"check",
      "check the data file and its game log (reads them, never writes); exit 1 with findings, "
      "2 when it cannot",

@@ -19,8 +19,12 @@ ExportFormat exportFormatNamed(const std::string& name) {
 // The page is made whole before its destination is opened: a file that cannot be read leaves
 // no page behind.
 void writeSeasonPageJob(const ExportJob& job, DataFile& file, const Clock& clock) {
+    const std::unique_ptr<GameLog> log = openGameLogForReading(file, job.split.has_value());
     SeasonPage page;
-    guarded(file, [&] { page = readSeasonPage(file, job.teamSelection, clock.now()); });
+    guarded(file, [&] {
+        page = readSeasonPage(file, job.teamSelection, clock.now(),
+                              {.minGames = job.minGames, .log = log.get(), .split = job.split});
+    });
     std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false, DestinationUse::Export);
     guarded(file, [&] {
         writeSeasonPage(page, [&sink](std::string_view bytes) { sink->write(bytes); });
@@ -29,10 +33,18 @@ void writeSeasonPageJob(const ExportJob& job, DataFile& file, const Clock& clock
 }
 
 void writeExportJob(const ExportJob& job, DataFile& file) {
+    // A split's lines are read before the destination is opened: a log that cannot be read
+    // leaves no file behind.
+    std::optional<SplitTotals> split;
+    if (job.split) {
+        const std::unique_ptr<GameLog> log = openGameLogForReading(file, true);
+        guarded(file, [&] { split = splitTotals(*log, *job.split); });
+    }
     std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false, DestinationUse::Export);
     guarded(file, [&] {
-        writeExport(file, job.teamSelection, job.format,
-                    [&sink](std::string_view bytes) { sink->write(bytes); });
+        writeExport(
+            file, job.teamSelection, job.format,
+            [&sink](std::string_view bytes) { sink->write(bytes); }, split ? &*split : nullptr);
         sink->close();
     });
 }
@@ -48,6 +60,12 @@ void setUpExport(CLI::App& command, ExportOptions& options) {
         .add_option("--output", options.output,
                     "the file to write (\"-\", standard output, by default; NUL discards)")
         ->option_text("FILE");
+    command
+        .add_option("--min-games", options.minGames,
+                    "the season page's leader chart leaves out the players with fewer games "
+                    "(default 1)")
+        ->option_text("N");
+    addSplitOptions(command, options.split);
 }
 
 ExportJob exportJobOf(const ExportOptions& options) {
@@ -55,6 +73,13 @@ ExportJob exportJobOf(const ExportOptions& options) {
     job.output = outputTargetOf(options.output);
     job.format = exportFormatNamed(options.format);
     job.teamSelection = teamSelectionOf(options.team);
+    if (options.minGames) {
+        if (job.format != ExportFormat::Html) {
+            throw UsageError("--min-games: only the season page (--format html) has a chart");
+        }
+        job.minGames = wholeArgument(*options.minGames, 0, "--min-games");
+    }
+    job.split = splitOf(options.split);
     if (!job.output.isStandardOutput() &&
         destinationKind(withoutTrailingBlanks(*job.output.destination)) ==
             DestinationKind::Spooler) {
@@ -67,6 +92,7 @@ int runExport(const ExportOptions& options, const Context& context) {
     const ExportJob job = exportJobOf(options);
     DataFile file;
     openDataFileForReading(context, file);
+    requireTeamOnFile(file, job.teamSelection);
     if (job.format == ExportFormat::Html) {
         writeSeasonPageJob(job, file, context.clock);
     } else {

@@ -6,6 +6,7 @@
 
 #include "commandline/command.h"
 #include "commandline/jobs.h"
+#include "commandline/split_options.h"
 #include "core/exports/player_export.h"
 
 namespace bsk {
@@ -14,6 +15,8 @@ struct ExportOptions {
     std::string format = "csv";  // csv, json or html
     std::optional<std::string> team;
     std::string output = "-";
+    std::optional<std::string> minGames;  // of the season page's leader chart
+    SplitArguments split;
 };
 
 void setUpExport(CLI::App& command, ExportOptions& options);
@@ -22,10 +25,12 @@ struct ExportJob {
     ExportFormat format = ExportFormat::Csv;
     std::string teamSelection;
     OutputTarget output;
+    int minGames = 1;
+    std::optional<Split> split;
 };
 
 // The options' values as the job takes them; throws UsageError (a printer name among them:
-// an export goes to a file).
+// an export goes to a file; --min-games without the season page, which alone has a chart).
 ExportJob exportJobOf(const ExportOptions& options);
 
 // The rows of the export, or the season page dated by the clock.

@@ -13,6 +13,7 @@
 #include "core/data/file_problem.h"
 #include "core/gamelog/backup_pair.h"
 #include "core/gamelog/game_change.h"
+#include "core/gamelog/game_text.h"
 #include "core/gamelog/stored_totals.h"
 
 namespace bsk {
@@ -112,7 +113,7 @@ int removeGame(const Context& context, std::int64_t id) {
         }
         GameSummary summary{*game, 0, static_cast<std::int32_t>(lines.size())};
         for (const GameLine& line : lines) summary.teamPoints += line.points();
-        writeOut("removed " + gameLine(summary) + "\n");
+        writeOut("removed " + gameDoneLine(summary) + "\n");
         try {
             backUpPair(file, log, content);
             changeTotals(file, log, std::get<std::string>(changed),

@@ -33,6 +33,10 @@ std::string usageText() {
         text += std::string(command.synopsis) + "\n";
     }
     text += "       " + std::string(kHelpLine) + "\n";
+    text +=
+        "SPLIT: --last N, --since DATE, --until DATE, --site home|away|neutral,\n"
+        "       --kind regular|playoff|exhibition, --opponent NAME: the figures of those games\n"
+        "       from the game log.\n";
     text += "Without arguments bsktball is the full-screen program.\n";
     return text;
 }

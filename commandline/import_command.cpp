@@ -13,6 +13,7 @@
 #include "commandline/command_options.h"
 #include "commandline/jobs.h"
 #include "commandline/standard_output.h"
+#include "core/imports/csv_header.h"
 #include "core/imports/import_command.h"
 
 namespace bsk {
@@ -97,7 +98,6 @@ GameDetails gameDetailsOf(const ImportOptions& options, const Clock& clock) {
         details.opponentScore = wholeArgument(*options.opponentScore, 0, "--opponent-score");
     }
     if (options.gameKind) details.kind = kindNamed(*options.gameKind).value_or(GameKind::Regular);
-    details.again = options.again;
     return details;
 }
 
@@ -113,6 +113,28 @@ void setUpImport(CLI::App& command, ImportOptions& options) {
     command.add_option("file", options.file, "the CSV file, with a header of export columns")
         ->required()
         ->option_text("FILE");
+    command
+        .add_option("--separator", options.separator,
+                    "comma, semicolon or tab between the fields (found from the header line "
+                    "by default)")
+        ->option_text("SEP")
+        ->check([](const std::string& value) {
+            return separatorNamed(value) ? std::string()
+                                         : "\"" + value + "\" is not comma, semicolon or tab";
+        });
+    command
+        .add_option("--ignore", options.ignored,
+                    "leave out the column NAME of the header (again for more columns)")
+        ->option_text("NAME")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command.add_flag("--transliterate", options.transliterate,
+                     "store a character that the data file cannot hold as ASCII (Nguy\u1EC5n "
+                     "as Nguyen), each text so changed listed");
+    command.add_flag("--again", options.again,
+                     "players: also the rows of players already on file (the same names and "
+                     "team); games: a box score the game log already holds, once more");
     command.add_option("--date", options.date, "games: the game's date (today by default)")
         ->option_text("YYYY-MM-DD");
     command.add_option("--opponent", options.opponent, "games: the other team")
@@ -127,20 +149,23 @@ void setUpImport(CLI::App& command, ImportOptions& options) {
                     "games: regular (the default), playoff or exhibition")
         ->option_text("KIND")
         ->check(CLI::IsMember({"regular", "playoff", "exhibition"}));
-    command.add_flag("--again", options.again,
-                     "games: import a box score the game log already holds once more");
 }
 
 int runImport(const ImportOptions& options, const Context& context) {
     const GameDetails details = gameDetailsOf(options, context.clock);
     context.enterDirectory();
     const ImportKind kind = options.kind == "players" ? ImportKind::Players : ImportKind::Games;
+    ImportSettings settings;
+    if (options.separator) settings.separator = separatorNamed(*options.separator);
+    settings.ignored = options.ignored;
+    settings.transliterate = options.transliterate;
+    settings.again = options.again;
     StandardOutputBuffer buffer;
     std::ostream out(&buffer);
     out.exceptions(std::ios::badbit);
     std::ostringstream err;
     try {
-        const int status = runImport(kind, ".", options.file, out, err, details);
+        const int status = runImport(kind, ".", options.file, out, err, settings, details);
         writeStandardError(err.str());
         return status;
     } catch (const ReportOutputError& error) {

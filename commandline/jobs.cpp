@@ -3,8 +3,35 @@
 #include "commandline/command_line.h"
 #include "commandline/standard_output.h"
 #include "core/data/file_problem.h"
+#include "core/data/team_list.h"
+#include "core/data/team_selection.h"
 
 namespace bsk {
+
+namespace {
+
+// The teams of the open file, when a team is selected that takes no player of them.
+std::optional<TeamNotFound> missingTeam(DataFile& file, const std::string& teamSelection) {
+    if (teamSelection == kAllTeams) return std::nullopt;
+    std::vector<TeamCount> teams;
+    guarded(file, [&] { teams = teamsOnFile(file); });
+    if (selectsAPlayer(teams, teamSelection)) return std::nullopt;
+    return teamNotFound(teams, teamSelection);
+}
+
+}  // namespace
+
+void requireTeamOnFile(DataFile& file, const std::string& teamSelection) {
+    if (const std::optional<TeamNotFound> missing = missingTeam(file, teamSelection)) {
+        throw JobFailure(missing->message, kExitJobFailed, missing->hint);
+    }
+}
+
+void noteTeamNotOnFile(DataFile& file, const std::string& teamSelection) {
+    if (const std::optional<TeamNotFound> missing = missingTeam(file, teamSelection)) {
+        writeStandardError("bsktball: " + missing->message + "\n" + missing->hint + "\n");
+    }
+}
 
 void failWithStatus(const DataFile& file, std::int16_t status, int exitStatus) {
     throw JobFailure(dataFileName(file) + ": " + std::string(fileErrorMessage(status)), exitStatus);

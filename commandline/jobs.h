@@ -8,20 +8,23 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "commandline/command.h"
 #include "core/data/data_file.h"
+#include "core/gamelog/game_types.h"
 #include "core/reports/report_destination.h"
 #include "core/reports/report_output.h"
 
 namespace bsk {
 
 // "FILE: reason", printed as "bsktball: FILE: reason" with exit status 1 (2 for a check that
-// could not be made).
+// could not be made), and the hint on the next line when there is one.
 struct JobFailure : std::runtime_error {
-    explicit JobFailure(const std::string& message, int status = 1)
-        : std::runtime_error(message), exitStatus(status) {}
+    explicit JobFailure(const std::string& message, int status = 1, std::string hintText = {})
+        : std::runtime_error(message), exitStatus(status), hint(std::move(hintText)) {}
     int exitStatus;
+    std::string hint;
 };
 
 // Where a report or an export goes: standard output, or a destination as on the Team
@@ -49,7 +52,8 @@ std::unique_ptr<ReportSink> openOutput(const OutputTarget& target, const DataFil
 // Throws JobFailure for a data file failure with status (fileErrorMessage) and exitStatus.
 [[noreturn]] void failWithStatus(const DataFile& file, std::int16_t status, int exitStatus = 1);
 
-// Runs a job's output steps, turning output and read failures into JobFailure.
+// Runs a job's output steps, turning output and read failures (of the data file and of the game
+// log) into JobFailure.
 template <typename Steps>
 void guarded(const DataFile& file, Steps steps) {
     try {
@@ -58,7 +62,17 @@ void guarded(const DataFile& file, Steps steps) {
         throw JobFailure(error.what());
     } catch (const DataFileError& error) {
         failWithStatus(file, error.status);
+    } catch (const GameLogError& error) {
+        throw JobFailure(error.what());
     }
 }
+
+// The team rule of export, leaders and the season page: a team selection ("ALL" or the
+// 20-cell field) that takes no player of the open file throws JobFailure, "no player is on team
+// "..."" with the closest teams as its hint.
+void requireTeamOnFile(DataFile& file, const std::string& teamSelection);
+
+// report's: the same message and hint on standard error, the report printed all the same.
+void noteTeamNotOnFile(DataFile& file, const std::string& teamSelection);
 
 }  // namespace bsk

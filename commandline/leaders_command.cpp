@@ -36,6 +36,7 @@ void setUpLeaders(CLI::App& command, LeadersOptions& options) {
         .add_option("--min-games", options.minGames,
                     "leave out the players with fewer games (default 1)")
         ->option_text("N");
+    addSplitOptions(command, options.split);
 }
 
 LeadersJob leadersJobOf(const LeadersOptions& options) {
@@ -44,6 +45,7 @@ LeadersJob leadersJobOf(const LeadersOptions& options) {
     job.options.top = wholeArgument(options.top, 1, "--top");
     job.options.minGames = wholeArgument(options.minGames, 0, "--min-games");
     job.teamSelection = teamSelectionOf(options.team);
+    job.split = splitOf(options.split);
     return job;
 }
 
@@ -51,8 +53,15 @@ int runLeaders(const LeadersOptions& options, const Context& context) {
     const LeadersJob job = leadersJobOf(options);
     DataFile file;
     openDataFileForReading(context, file);
+    requireTeamOnFile(file, job.teamSelection);
+    std::optional<SplitTotals> split;
+    if (job.split) {
+        const std::unique_ptr<GameLog> log = openGameLogForReading(file, true);
+        guarded(file, [&] { split = splitTotals(*log, *job.split); });
+    }
     guarded(file, [&] {
-        const std::vector<Leader> leaders = findLeaders(file, job.teamSelection, job.options);
+        const std::vector<Leader> leaders =
+            findLeaders(file, job.teamSelection, job.options, split ? &*split : nullptr);
         StandardOutputSink out;
         out.write(leaderTable(leaders, job.options.by));
     });

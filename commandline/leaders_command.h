@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commandline/command.h"
+#include "commandline/split_options.h"
 #include "core/exports/leaders.h"
 
 namespace bsk {
@@ -14,6 +15,7 @@ struct LeadersOptions {
     std::string top = "10";
     std::optional<std::string> team;
     std::string minGames = "1";
+    SplitArguments split;
 };
 
 void setUpLeaders(CLI::App& command, LeadersOptions& options);
@@ -21,6 +23,7 @@ void setUpLeaders(CLI::App& command, LeadersOptions& options);
 struct LeadersJob {
     LeaderOptions options;
     std::string teamSelection;
+    std::optional<Split> split;
 };
 
 // The options' values as the job takes them; throws UsageError.

@@ -49,6 +49,8 @@ int runReport(const ReportOptions& options, const Context& context) {
     const ReportJob job = reportJobOf(options);
     DataFile file;
     openDataFileForReading(context, file);
+    // A team without players gets the screen's report without players, with a note.
+    noteTeamNotOnFile(file, job.teamSelection);
     const bool utf8 = job.utf8 || (job.output.isStandardOutput() && standardOutputIsTerminal());
     ReportFile out;
     out.open(openOutput(job.output, file, utf8, DestinationUse::Report));

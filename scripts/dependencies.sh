@@ -4,6 +4,8 @@
 
 bsktball_packages=(build-essential g++ cmake libncurses-dev googletest libgtest-dev tmux faketime fiu-utils
     libcli11-dev nlohmann-json3-dev libcsv-dev
+    # the transliteration of names that code page 437 cannot hold (imports' --transliterate)
+    libicu-dev
     # the ACL and extended attributes that a replaced file keeps, and the tools that set them in
     # the tests
     libacl1-dev libattr1-dev acl attr

@@ -5,7 +5,6 @@
 
 #include "base/number_text.h"
 #include "base/utf8.h"
-#include "core/data/player_walk.h"
 
 namespace bsk {
 
@@ -51,11 +50,10 @@ std::vector<Leader> rankLeaders(std::vector<PlayerFigures> candidates,
 }
 
 std::vector<Leader> findLeaders(DataFile& file, std::string_view teamSelection,
-                                const LeaderOptions& options) {
+                                const LeaderOptions& options, const SplitTotals* split) {
     std::vector<PlayerFigures> candidates;
-    forEachPlayer(file, teamSelection, "LEADERS", [&](std::int16_t id, const RecordBuffer& record) {
-        candidates.push_back(playerFigures(id, record));
-    });
+    forEachPlayerFigures(file, teamSelection, "LEADERS", split,
+                         [&](const PlayerFigures& figures) { candidates.push_back(figures); });
     return rankLeaders(std::move(candidates), options);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/data/data_file.h"
 #include "core/exports/player_figures.h"
+#include "core/exports/player_split.h"
 
 namespace bsk {
 
@@ -27,10 +28,10 @@ struct Leader {
 std::vector<Leader> rankLeaders(std::vector<PlayerFigures> candidates,
                                 const LeaderOptions& options);
 
-// rankLeaders over the players of the data file that teamSelection takes. Throws
-// DataFileError.
+// rankLeaders over the players of the data file that teamSelection takes, their figures those
+// of split when there is one. Throws DataFileError.
 std::vector<Leader> findLeaders(DataFile& file, std::string_view teamSelection,
-                                const LeaderOptions& options);
+                                const LeaderOptions& options, const SplitTotals* split = nullptr);
 
 // The table: a heading line, then one line per leader with the rank, the ID, the name
 // ("Last, First"), the team, the games and the value as the export gives it. Columns are

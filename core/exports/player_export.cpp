@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "core/data/player_walk.h"
+#include "core/exports/csv_formula.h"
 
 namespace bsk {
 
@@ -29,11 +29,14 @@ bool needsQuotes(std::string_view text) {
 }  // namespace
 
 void appendCsvField(std::string& out, std::string_view text) {
+    const bool guarded = needsFormulaGuard(text);
     if (!needsQuotes(text)) {
+        if (guarded) out.push_back(kFormulaGuard);
         out.append(text);
         return;
     }
     out.push_back('"');
+    if (guarded) out.push_back(kFormulaGuard);
     for (const char character : text) {
         if (character == '"') out.push_back('"');
         out.push_back(character);
@@ -65,9 +68,9 @@ constexpr std::array<bool, 256> kPlainCsvByte = [] {
 // quoted.
 void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
     // The usual text, printable ASCII without a comma or a quote, is its own UTF-8 and its own
-    // field.
+    // field, unless a spreadsheet would take it for a formula.
     const std::string_view stored = storedText(figures, column);
-    if (std::all_of(stored.begin(), stored.end(), [](char character) {
+    if (!needsFormulaGuard(stored) && std::all_of(stored.begin(), stored.end(), [](char character) {
             return kPlainCsvByte[static_cast<unsigned char>(character)];
         })) {
         out.append(stored);
@@ -75,7 +78,8 @@ void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn 
     }
     const std::size_t start = out.size();
     appendColumnText(out, figures, column);
-    if (needsQuotes(std::string_view(out).substr(start))) {
+    const std::string_view text = std::string_view(out).substr(start);
+    if (needsQuotes(text) || needsFormulaGuard(text)) {
         const std::string field = out.substr(start);
         out.resize(start);
         appendCsvField(out, field);
@@ -158,7 +162,7 @@ class JsonRow {
 }  // namespace
 
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
-                 const ExportOutput& output) {
+                 const ExportOutput& output, const SplitTotals* split) {
     PendingOutput pendingOutput(output);
     std::string& pending = pendingOutput.text();
     JsonRow jsonRow;
@@ -168,8 +172,7 @@ void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat fo
     } else {
         pending.push_back('[');
     }
-    forEachPlayer(file, teamSelection, "EXPORT", [&](std::int16_t id, const RecordBuffer& record) {
-        const PlayerFigures figures = playerFigures(id, record);
+    forEachPlayerFigures(file, teamSelection, "EXPORT", split, [&](const PlayerFigures& figures) {
         if (format == ExportFormat::Csv) {
             appendCsvRow(pending, figures);
         } else {

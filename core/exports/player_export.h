@@ -9,6 +9,7 @@
 
 #include "core/data/data_file.h"
 #include "core/exports/player_figures.h"
+#include "core/exports/player_split.h"
 
 namespace bsk {
 
@@ -42,12 +43,14 @@ class PendingOutput {
     std::string text_;
 };
 
-// Writes the export of the players that teamSelection takes, as CSV or JSON. Throws DataFileError
-// when the data file cannot be read; the rows before it have been written whole.
+// Writes the export of the players that teamSelection takes, as CSV or JSON, their figures those
+// of split when there is one. Throws DataFileError when the data file cannot be read; the rows
+// before it have been written whole.
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
-                 const ExportOutput& output);
+                 const ExportOutput& output, const SplitTotals* split = nullptr);
 
-// One CSV field: quoted (inner quotes doubled) when it holds a comma, a quote, CR or LF.
+// One CSV text field: with a leading ' when a spreadsheet would take it for a formula
+// (csv_formula.h), quoted (inner quotes doubled) when it holds a comma, a quote, CR or LF.
 void appendCsvField(std::string& out, std::string_view text);
 // The CSV header line and the row of one player, each with its CR LF.
 void appendCsvHeader(std::string& out);

@@ -29,30 +29,55 @@ std::optional<TextField> textFieldOf(ExportColumn column) {
 
 }  // namespace
 
-PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record) {
+GameLine storedCounts(std::int32_t id, const RecordBuffer& record) {
+    const auto count = [&record](NumberField field) { return recordNumber(record, field); };
+    GameLine counts;
+    counts.playerId = id;
+    counts.games = count(NumberField::Games);
+    counts.ftm = count(NumberField::FTMade);
+    counts.fta = count(NumberField::FTAttempts);
+    counts.fg2m = count(NumberField::FGMade);
+    counts.fg2a = count(NumberField::FGAttempts);
+    counts.fg3m = count(NumberField::ThreeMade);
+    counts.fg3a = count(NumberField::ThreeAttempts);
+    counts.oreb = count(NumberField::OffRebounds);
+    counts.dreb = count(NumberField::DefRebounds);
+    counts.ast = count(NumberField::Assists);
+    counts.stl = count(NumberField::Steals);
+    counts.blk = count(NumberField::Blocks);
+    counts.pf = count(NumberField::Fouls);
+    counts.tov = count(NumberField::Turnovers);
+    return counts;
+}
+
+PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record, const GameLine& counts) {
     PlayerFigures figures;
     figures.id = id;
     figures.record = record;
-    const auto count = [&record](NumberField field) { return recordNumber(record, field); };
-    figures.games = count(NumberField::Games);
-    figures.ftm = count(NumberField::FTMade);
-    figures.fta = count(NumberField::FTAttempts);
-    figures.fg2m = count(NumberField::FGMade);
-    figures.fg2a = count(NumberField::FGAttempts);
-    figures.fg3m = count(NumberField::ThreeMade);
-    figures.fg3a = count(NumberField::ThreeAttempts);
-    figures.oreb = count(NumberField::OffRebounds);
-    figures.dreb = count(NumberField::DefRebounds);
-    figures.ast = count(NumberField::Assists);
-    figures.stl = count(NumberField::Steals);
-    figures.blk = count(NumberField::Blocks);
-    figures.pf = count(NumberField::Fouls);
-    figures.tov = count(NumberField::Turnovers);
+    figures.games = counts.games;
+    figures.ftm = counts.ftm;
+    figures.fta = counts.fta;
+    figures.fg2m = counts.fg2m;
+    figures.fg2a = counts.fg2a;
+    figures.fg3m = counts.fg3m;
+    figures.fg3a = counts.fg3a;
+    figures.oreb = counts.oreb;
+    figures.dreb = counts.dreb;
+    figures.ast = counts.ast;
+    figures.stl = counts.stl;
+    figures.blk = counts.blk;
+    figures.pf = counts.pf;
+    figures.tov = counts.tov;
     figures.fgm = figures.fg2m + figures.fg3m;
     figures.fga = figures.fg2a + figures.fg3a;
-    figures.reb = TOTALREBOUNDS(record);
-    figures.pts = TOTALPOINTS(record);
+    figures.reb = figures.oreb + figures.dreb;
+    figures.pts = kFreeThrowPoints * figures.ftm + kFieldGoalPoints * figures.fg2m +
+                  kThreePointerPoints * figures.fg3m;
     return figures;
+}
+
+PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record) {
+    return playerFigures(id, record, storedCounts(id, record));
 }
 
 void addFigures(PlayerFigures& total, const PlayerFigures& player) {

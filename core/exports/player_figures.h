@@ -1,8 +1,9 @@
 #pragma once
-// The export's figures of one player: the stored counts, their sums and the derived quotients,
-// computed from a player record exactly (every quotient is a ratio of whole numbers), and the
-// texts of the export's columns. The export, the leaders and the season page all take their
-// values from here.
+// The export's figures of one player: the counts, their sums and the derived quotients, computed
+// exactly (every quotient is a ratio of whole numbers), with the texts of the player record, and
+// the texts of the export's columns. The counts are the record's stored totals, or for a split
+// the player's lines of the game log summed. The export, the leaders and the season page all take
+// their values from here.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +14,15 @@
 #include "base/number_text.h"
 #include "core/data/player_record.h"
 #include "core/exports/export_columns.h"
+#include "core/gamelog/game_types.h"
 
 namespace bsk {
 
 struct PlayerFigures {
-    std::int32_t id = 0;  // the record number
-    RecordBuffer record{};
-    // The stored counts (16-bit, negative only in a damaged file), 64-bit here so that the
-    // totals of a whole file fit too.
+    std::int32_t id = 0;    // the record number
+    RecordBuffer record{};  // the names, the team and the comments
+    // The counts: stored ones are 16-bit (negative only in a damaged file), 64-bit here so that
+    // the totals of a whole file fit too.
     std::int64_t games = 0, ftm = 0, fta = 0, fg2m = 0, fg2a = 0, fg3m = 0, fg3a = 0;
     std::int64_t oreb = 0, dreb = 0, ast = 0, stl = 0, blk = 0, pf = 0, tov = 0;
     // The sums: fgm = fg2m + fg3m, fga = fg2a + fg3a, reb = oreb + dreb,
@@ -28,8 +30,14 @@ struct PlayerFigures {
     std::int64_t fgm = 0, fga = 0, reb = 0, pts = 0;
 };
 
-// The figures of the player in record, whose record number is id.
+// The figures of the player in record, whose record number is id, from its stored counts.
 PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record);
+// The same player's figures from counts instead (a split: the player's lines summed); the
+// texts are the record's.
+PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record, const GameLine& counts);
+
+// The stored counts of record as a line (its player ID id).
+GameLine storedCounts(std::int32_t id, const RecordBuffer& record);
 
 // Adds the counts and sums of player to total; total's quotients are then those of the sums
 // (the totals line of a report).

@@ -4,10 +4,12 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/utf8.h"
 #include "core/exports/html_text.h"
 #include "core/exports/leaders.h"
+#include "core/exports/season_games.h"
 
 namespace bsk {
 
@@ -89,15 +91,25 @@ std::string playerLabel(const PlayerFigures& player) {
     return label.empty() ? "ID " + columnText(player, ExportColumn::Id) : label;
 }
 
+std::string chartLabel(const SeasonPage& page, const PlayerFigures& player) {
+    std::string label = playerLabel(player);
+    if (page.severalTeams()) {
+        const std::string team = columnText(player, ExportColumn::Team);
+        label += team.empty() ? " (no team)" : " (" + team + ")";
+    }
+    return label;
+}
+
 void appendPointsChart(std::string& out, const SeasonPage& page) {
     constexpr double kRow = 44;
     constexpr double kBarLength = 520;  // leaves room for the value after the leader's bar
     out +=
         "<figure class=\"chart\" id=\"points-chart\">\n"
         "<figcaption>Points per game: the leaders</figcaption>\n";
-    // Every player with a defined value ranks; ties at the tenth place are cut.
+    // Every player with minGames games and a defined value ranks; ties at the tenth place are
+    // cut.
     std::vector<Leader> leaders =
-        rankLeaders(page.players, {.by = ExportColumn::Ppg, .top = 10, .minGames = 0});
+        rankLeaders(page.players, {.by = ExportColumn::Ppg, .top = 10, .minGames = page.minGames});
     if (leaders.size() > 10) leaders.resize(10);
     if (leaders.empty()) {
         appendNoData(out, "No player has played a game yet.");
@@ -111,7 +123,7 @@ void appendPointsChart(std::string& out, const SeasonPage& page) {
             const double points = *numericValue(player, ExportColumn::Ppg);
             const std::string text = columnText(player, ExportColumn::Ppg);
             const double share = most > 0 ? points / most : 0;
-            const std::string label = playerLabel(player);
+            const std::string label = chartLabel(page, player);
             appendText(out, "label", 0, y + 14, label);
             appendBar(out, "points", player, 0, y + 20, share, kBarLength, 16, label + ": " + text);
             appendText(out, "value", std::clamp(share, 0.0, 1.0) * kBarLength + 6, y + 33, text);
@@ -167,7 +179,7 @@ void appendShootingChart(std::string& out, const SeasonPage& page) {
     }
     double y = kHeads;
     for (const PlayerFigures& player : page.players) {
-        const std::string label = playerLabel(player);
+        const std::string label = chartLabel(page, player);
         out += "<text class=\"label\" x=\"0\"";
         appendAttribute(out, "y", y + 15);
         if (utf8::codePointCount(label) > kNameFits) {
@@ -195,6 +207,112 @@ void appendShootingChart(std::string& out, const SeasonPage& page) {
         y += kRow;
     }
     out += "</svg>\n</figure>\n";
+}
+
+void appendGamePointsChart(std::string& out, const SeasonPage& page) {
+    constexpr std::size_t kSeries = 5;
+    constexpr double kLeft = 36;  // room for the scale's numbers
+    constexpr double kRight = 590;
+    constexpr double kTop = 10;
+    constexpr double kBottom = 210;
+    constexpr double kHeight = 236;
+    out +=
+        "<figure class=\"chart\" id=\"game-points-chart\">\n"
+        "<figcaption>Points in each game: the top scorers</figcaption>\n";
+    std::vector<Leader> leaders =
+        rankLeaders(page.players, {.by = ExportColumn::Ppg, .top = 10, .minGames = page.minGames});
+    // The leaders with lines among the games, their lines beside them.
+    std::vector<std::pair<const PlayerFigures*, const std::vector<PlayerGameLine>*>> series;
+    for (const Leader& leader : leaders) {
+        if (series.size() == kSeries) break;
+        const auto player =
+            std::find_if(page.players.begin(), page.players.end(),
+                         [&](const PlayerFigures& each) { return each.id == leader.figures.id; });
+        const auto& lines = page.gameLogs[static_cast<std::size_t>(player - page.players.begin())];
+        if (!lines.empty()) series.emplace_back(&*player, &lines);
+    }
+    if (series.empty()) {
+        appendNoData(out, "No player has a game in the log.");
+        out += "</figure>\n";
+        return;
+    }
+    // Each game's place on the x axis, in the order of the page's games.
+    std::unordered_map<std::int64_t, double> places;
+    for (std::size_t index = 0; index < page.games.size(); ++index) {
+        places.emplace(page.games[index].game.id, static_cast<double>(index));
+    }
+    const auto gameIndex = [&places](std::int64_t id) { return places.at(id); };
+    std::int64_t most = 1;
+    for (const auto& [player, lines] : series) {
+        for (const PlayerGameLine& entry : *lines) most = std::max(most, entry.line.points());
+    }
+    // The scale up to a multiple of 5 at or above the most points.
+    const std::int64_t top = (most + 4) / 5 * 5;
+    const double step =
+        page.games.size() > 1 ? (kRight - kLeft) / static_cast<double>(page.games.size() - 1) : 0;
+    const auto xOf = [&](double index) {
+        return page.games.size() > 1 ? kLeft + index * step : (kLeft + kRight) / 2;
+    };
+    const auto yOf = [&](std::int64_t points) {
+        return kBottom - static_cast<double>(points) / static_cast<double>(top) * (kBottom - kTop);
+    };
+    appendSvgStart(out, "Points in each game of the top scorers", kHeight);
+    for (const std::int64_t mark : {std::int64_t{0}, top / 2, top}) {
+        out += "<line class=\"scale\"";
+        appendAttribute(out, "x1", kLeft);
+        appendAttribute(out, "x2", kRight);
+        appendAttribute(out, "y1", yOf(mark));
+        appendAttribute(out, "y2", yOf(mark));
+        out += "/>\n";
+        appendText(out, "value", 0, yOf(mark) + 4, std::to_string(mark));
+    }
+    appendText(out, "value", kLeft, kHeight - 6, "game 1");
+    if (page.games.size() > 1) {
+        appendText(out, "value end", kRight, kHeight - 6,
+                   "game " + std::to_string(page.games.size()));
+    }
+    std::size_t number = 0;
+    for (const auto& [player, lines] : series) {
+        ++number;
+        const std::string label = chartLabel(page, *player);
+        out += "<g class=\"series s";
+        out += std::to_string(number);
+        out += "\" data-id=\"";
+        appendColumnText(out, *player, ExportColumn::Id);
+        out += "\"><title>";
+        appendHtmlEscaped(out, label);
+        out += "</title>\n<polyline points=\"";
+        bool first = true;
+        for (const PlayerGameLine& entry : *lines) {
+            if (!first) out += ' ';
+            first = false;
+            appendLength(out, xOf(gameIndex(entry.game.game.id)));
+            out += ',';
+            appendLength(out, yOf(entry.line.points()));
+        }
+        out += "\"/>\n";
+        for (const PlayerGameLine& entry : *lines) {
+            out += "<circle";
+            appendAttribute(out, "cx", xOf(gameIndex(entry.game.game.id)));
+            appendAttribute(out, "cy", yOf(entry.line.points()));
+            out += " r=\"3\"><title>";
+            appendHtmlEscaped(out, label + ", " + entry.game.game.date + " " +
+                                       gameOpponentText(entry.game.game) + ": " +
+                                       std::to_string(entry.line.points()) + " points");
+            out += "</title></circle>\n";
+        }
+        out += "</g>\n";
+    }
+    out += "</svg>\n<ul class=\"legend\">\n";
+    number = 0;
+    for (const auto& [player, lines] : series) {
+        out += "<li><span class=\"swatch s";
+        out += std::to_string(++number);
+        out += "\"></span>";
+        appendHtmlEscaped(out, chartLabel(page, *player));
+        out += "</li>\n";
+    }
+    out += "</ul>\n</figure>\n";
 }
 
 }  // namespace bsk

@@ -1,16 +1,18 @@
 #include "core/exports/season_page.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 
 #include "base/cp437.h"
 #include "base/text_format.h"
-#include "core/data/player_walk.h"
 #include "core/data/team_selection.h"
 #include "core/exports/html_text.h"
 #include "core/exports/season_charts.h"
+#include "core/exports/season_games.h"
 #include "core/exports/season_page_assets.h"
 
 namespace bsk {
@@ -177,6 +179,8 @@ void appendTable(PendingOutput& output, const SeasonPage& page, const TableGroup
     }
     out += "</tbody>\n<tfoot><tr><th scope=\"row\" colspan=\"";
     out += std::to_string(kPlayerColumns.size());
+    // With games, G is the number of team games and the per-game figures are per team game.
+    if (!page.games.empty()) out += "\" title=\"G: team games; per game: per team game";
     out += "\">Totals</th>";
     for (const Column column : group.columns) appendCell(out, column, page.totals);
     out += "</tr></tfoot>\n</table>\n</div>\n</section>\n";
@@ -184,18 +188,70 @@ void appendTable(PendingOutput& output, const SeasonPage& page, const TableGroup
 
 }  // namespace
 
-SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date) {
+namespace {
+
+// The game log's part of the page: each player's lines among the split's games (his last
+// lastGames of them with --last), the games that hold them, and the totals per team game.
+void readGames(SeasonPage& page, const GameLog& log, const Split& split,
+               const SplitTotals& withLines) {
+    GameFilter games = split.games;
+    games.team.reset();
+    std::unordered_set<std::int64_t> shown;
+    page.gameLogs.resize(page.players.size());
+    auto line = withLines.begin();
+    for (std::size_t index = 0; index < page.players.size(); ++index) {
+        const std::int32_t id = page.players[index].id;
+        line = std::lower_bound(
+            line, withLines.end(), id,
+            [](const GameLine& each, std::int32_t wanted) { return each.playerId < wanted; });
+        if (line == withLines.end() || line->playerId != id) continue;
+        std::vector<PlayerGameLine> lines = log.playerLines(id, games);
+        if (split.lastGames && lines.size() > static_cast<std::size_t>(*split.lastGames)) {
+            lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(*split.lastGames));
+        }
+        for (const PlayerGameLine& entry : lines) shown.insert(entry.game.game.id);
+        page.gameLogs[index] = std::move(lines);
+    }
+    for (GameSummary& game : log.appliedGames(games)) {
+        if (shown.contains(game.game.id)) page.games.push_back(std::move(game));
+    }
+    if (page.games.empty()) return;
+    // A team's page counts its own games (a player who changed teams brings others).
+    const auto teamGames = std::count_if(
+        page.games.begin(), page.games.end(),
+        [&page](const GameSummary& game) { return page.team && game.game.team == *page.team; });
+    page.totals.games = teamGames > 0 ? teamGames : static_cast<std::int64_t>(page.games.size());
+}
+
+}  // namespace
+
+bool SeasonPage::severalTeams() const {
+    return std::any_of(players.begin(), players.end(), [this](const PlayerFigures& player) {
+        return storedText(player, ExportColumn::Team) !=
+               storedText(players.front(), ExportColumn::Team);
+    });
+}
+
+SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date,
+                          const SeasonPageOptions& options) {
     SeasonPage page;
     if (teamSelection != kAllTeams) {
         page.team =
             cp437::toUtf8(withoutTrailingBlanks(teamSelection), cp437::LineControls::AsGlyphs);
     }
     page.date = date;
-    forEachPlayer(file, teamSelection, "EXPORT",
-                  [&page](std::int16_t id, const RecordBuffer& record) {
-                      page.players.push_back(playerFigures(id, record));
-                      addFigures(page.totals, page.players.back());
-                  });
+    page.minGames = options.minGames;
+    const bool withLog = options.log != nullptr && options.log->exists();
+    const Split split = options.split.value_or(Split{});
+    // The players with lines among the split's games: the figures with a split, and whose game
+    // logs there are.
+    const SplitTotals withLines = withLog ? splitTotals(*options.log, split) : SplitTotals{};
+    forEachPlayerFigures(file, teamSelection, "EXPORT", options.split ? &withLines : nullptr,
+                         [&page](const PlayerFigures& figures) {
+                             page.players.push_back(figures);
+                             addFigures(page.totals, figures);
+                         });
+    if (withLog) readGames(page, *options.log, split, withLines);
     return page;
 }
 
@@ -221,18 +277,26 @@ void writeSeasonPage(const SeasonPage& page, const ExportOutput& output) {
     out += " \u00B7 ";
     out += std::to_string(page.players.size());
     out += page.players.size() == 1 ? " player" : " players";
+    if (!page.games.empty()) {
+        out += " \u00B7 ";
+        out += std::to_string(page.games.size());
+        out += page.games.size() == 1 ? " game" : " games";
+    }
     out += "</p>\n</header>\n<main>\n";
     if (page.players.empty()) {
         out += "<p class=\"none\" id=\"no-players\">";
         out += page.team ? "There are no players in this team." : "There are no players on file.";
         out += "</p>\n";
     } else {
+        if (!page.games.empty()) appendGamesSection(out, page);
         out += "<section class=\"charts\" id=\"charts\">\n";
         appendPointsChart(out, page);
+        if (!page.games.empty()) appendGamePointsChart(out, page);
         appendShootingChart(out, page);
         out += "</section>\n";
         pageOutput.endRow();
         for (const TableGroup& group : kGroups) appendTable(pageOutput, page, group);
+        if (!page.games.empty()) appendGameLogs(pageOutput, page);
     }
     out += "</main>\n<script>";
     out += kSeasonPageScript;

@@ -1,7 +1,9 @@
 #pragma once
 // The season page: one self-contained HTML document with the statistics of the selected
-// players (three tables, the totals, two inline SVG charts), sortable by a click on a column
-// head. Every value and its text come from the export's figures.
+// players (three tables, the totals, inline SVG charts), sortable by a click on a column head.
+// With a game log it also holds the games and the record, each player's game log and a chart of
+// points over the games, and the totals' per-game figures are per team game. Every value and
+// its text come from the export's figures.
 
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 #include "core/data/data_file.h"
 #include "core/exports/player_export.h"
 #include "core/exports/player_figures.h"
+#include "core/exports/player_split.h"
+#include "core/gamelog/game_log.h"
 
 namespace bsk {
 
@@ -19,12 +23,30 @@ struct SeasonPage {
     std::optional<std::string> team;  // UTF-8 without trailing blanks; none: every player
     DateTime date;
     std::vector<PlayerFigures> players;  // in ID order
-    PlayerFigures totals;                // the sums over the players
+    // The sums over the players; with games, its games are the number of team games.
+    PlayerFigures totals;
+    int minGames = 1;  // players with fewer games are not in the leader chart
+    // The applied games of the page's team (every team's for all players) that the figures
+    // come from, in date order; none without a game log.
+    std::vector<GameSummary> games;
+    // Each player's lines among those games in date order, as players (empty without a log).
+    std::vector<std::vector<PlayerGameLine>> gameLogs;
+
+    // The players are of more than one team (the charts then name each one's team).
+    bool severalTeams() const;
+};
+
+struct SeasonPageOptions {
+    int minGames = 1;
+    const GameLog* log = nullptr;  // the data file's game log, when there is one
+    std::optional<Split> split;    // the figures from the log's lines of these games
 };
 
 // The page of the players that teamSelection ("ALL" or the 20-cell team field) takes, dated
-// date. Throws DataFileError when the data file cannot be read.
-SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date);
+// date. Throws DataFileError when the data file cannot be read, GameLogError when the log
+// cannot.
+SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date,
+                          const SeasonPageOptions& options = {});
 
 // Writes the document to output in pieces.
 void writeSeasonPage(const SeasonPage& page, const ExportOutput& output);

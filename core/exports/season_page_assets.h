@@ -9,7 +9,7 @@ inline constexpr std::string_view kSeasonPageStyle = R"css(
 :root { --ink: #1b1f24; --muted: #5b636b; --line: #d0d7de; --head: #eef1f4; --stripe: #f7f8fa;
   --points: #2f6fb0; --ft: #2f6fb0; --fg: #d9822b; --p3: #3a9a5b; }
 * { box-sizing: border-box; }
-body { margin: 0 auto; max-width: 80rem; padding: 1rem; color: var(--ink); background: #fff;
+body { margin: 0 auto; max-width: 100rem; padding: 1rem; color: var(--ink); background: #fff;
   font: 15px/1.4 system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif; }
 h1 { font-size: 1.6rem; margin: 0 0 .2rem; overflow-wrap: anywhere; }
 h2 { font-size: 1.2rem; margin: 1.6rem 0 .5rem; }
@@ -25,8 +25,28 @@ svg .scale { stroke: var(--line); }
 .points { fill: var(--points); } .ft { fill: var(--ft); } .fg { fill: var(--fg); } .p3 { fill: var(--p3); }
 .scroll { overflow-x: auto; border: 1px solid var(--line); border-radius: 4px; }
 table { border-collapse: collapse; width: 100%; font-variant-numeric: tabular-nums; }
-th, td { padding: .3rem .5rem; border-bottom: 1px solid var(--line); white-space: nowrap; text-align: left; }
-th.n, .stats td:first-child, .stats td:nth-child(n+5), .stats tfoot td { text-align: right; }
+th, td { padding: .3rem .4rem; border-bottom: 1px solid var(--line); white-space: nowrap; text-align: left; }
+th.n, .stats td:first-child, .stats td:nth-child(n+5), .stats tfoot td, td.n { text-align: right; }
+/* The ID and the last name stay in view while a table scrolls sideways. */
+.stats th:first-child, .stats td:first-child { position: sticky; left: 0; z-index: 1; width: 3.5rem; min-width: 3.5rem; }
+.stats thead th:nth-child(2), .stats tbody td:nth-child(2) { position: sticky; left: 3.5rem; z-index: 1; }
+.stats tbody td:nth-child(-n+2), .stats tfoot th { background: #fff; }
+.stats tbody tr:nth-child(even) td:nth-child(-n+2) { background: var(--stripe); }
+.stats thead th:nth-child(-n+2) { z-index: 2; }
+.record { margin: 0 0 .6rem; padding: 0; list-style: none; }
+table.games, table.log { width: auto; }
+#games .scroll, .game-log .scroll { width: fit-content; max-width: 100%; }
+details.game-log { margin: .3rem 0; }
+details.game-log summary { cursor: pointer; padding: .2rem 0; }
+details.game-log .scroll { margin: .3rem 0 .6rem; }
+.muted { color: var(--muted); }
+svg polyline { fill: none; stroke-width: 2; }
+svg .series circle { stroke: none; }
+.legend { display: flex; flex-wrap: wrap; gap: .2rem 1rem; margin: .4rem 0 0; padding: 0; list-style: none; font-size: 13px; }
+.swatch { display: inline-block; width: .8rem; height: .8rem; margin-right: .3rem; vertical-align: -1px; border-radius: 2px; }
+.s1 { --c: #2f6fb0; } .s2 { --c: #d9822b; } .s3 { --c: #3a9a5b; } .s4 { --c: #a23b72; } .s5 { --c: #6b5b95; }
+.series polyline { stroke: var(--c); } .series circle { fill: var(--c); } .swatch { background: var(--c); }
+svg .end { text-anchor: end; }
 thead th { background: var(--head); vertical-align: bottom; }
 th.sortable { cursor: pointer; user-select: none; }
 th.sortable:focus-visible { outline: 2px solid var(--points); outline-offset: -2px; }
@@ -47,6 +67,8 @@ td.none, p.none { color: var(--muted); }
   figure { break-inside: avoid; }
   h2 { break-after: avoid; }
   .scroll { overflow: visible; border: 0; }
+  .stats th, .stats td { position: static; }
+  details.game-log:not([open]) { display: none; }
   table { width: auto; font-size: 7pt; }
   th, td { padding: 1px 3px; }
   thead { display: table-header-group; }

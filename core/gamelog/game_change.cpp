@@ -19,7 +19,7 @@ std::int64_t recordPending(GameLog& log, const LogChange& change, std::string_vi
         case LogChange::Kind::AddGame:
             return log.addGame(change.game, change.lines, digest);
         case LogChange::Kind::EndLiveGame:
-            log.endLiveGame(change.gameId, change.lines, digest);
+            log.endLiveGame(change.gameId, change.lines, digest, change.game.opponentScore);
             return change.gameId;
         case LogChange::Kind::RemoveGame:
             log.markRemoving(change.gameId, digest);

@@ -23,7 +23,8 @@ namespace bsk {
 struct LogChange {
     enum class Kind { AddGame, EndLiveGame, RemoveGame };
     Kind kind = Kind::AddGame;
-    Game game;                    // AddGame: the game (its number, state and digest are given)
+    Game game;  // AddGame: the game (its number, state and digest are given); EndLiveGame: its
+                // opponentScore
     std::vector<GameLine> lines;  // AddGame, EndLiveGame: its lines
     std::int64_t gameId = 0;      // EndLiveGame, RemoveGame: the game's number
 };

@@ -116,32 +116,4 @@ std::string shownText(std::string_view text) {
     return shown;
 }
 
-std::string gameHeading(const Game& game) {
-    std::string heading = shownText(game.date);
-    if (!game.opponent.empty()) {
-        heading += game.site == GameSite::Away ? " at " : " vs ";
-        heading += shownText(game.opponent);
-    }
-    if (game.site && *game.site != GameSite::Away) {
-        heading += " (" + std::string(siteName(*game.site)) + ")";
-    } else if (game.site && game.opponent.empty()) {
-        heading += " (away)";
-    }
-    return heading;
-}
-
-std::string scoreText(const GameSummary& game) {
-    if (const std::optional<char> result = game.result()) {
-        return std::to_string(game.teamPoints) + "-" + std::to_string(*game.game.opponentScore) +
-               " " + *result;
-    }
-    return std::to_string(game.teamPoints) + (game.teamPoints == 1 ? " point" : " points");
-}
-
-std::string gameLine(const GameSummary& game) {
-    return "game " + std::to_string(game.game.id) + ": " + gameHeading(game.game) + ", " +
-           std::to_string(game.players) + (game.players == 1 ? " player, " : " players, ") +
-           scoreText(game);
-}
-
 }  // namespace bsk

@@ -1,7 +1,6 @@
 #pragma once
 // What the game log's commands show, gathered from the log and the data file: the games with
-// each team's record, one game's box score, a player's games beside the stored totals, and the
-// line that names a game.
+// each team's record, one game's box score, and a player's games beside the stored totals.
 
 #include <cstdint>
 #include <optional>
@@ -70,13 +69,5 @@ PlayerLog playerLog(const GameLog& log, DataFile& dataFile, std::int32_t id);
 // A text of the log (UTF-8) as it may be shown: every control character as the glyph the
 // screens show for its byte, and a byte that is not UTF-8 as '?'.
 std::string shownText(std::string_view text);
-
-// "2026-12-19 vs Lincoln Lions (home)": the date, "vs" (or "at" for an away game) and the
-// opponent when known, the site when known and not away; UTF-8, shown as shownText.
-std::string gameHeading(const Game& game);
-// The score "61-54 W" when the opponent's score is known, else "57 points".
-std::string scoreText(const GameSummary& game);
-// "game 8: 2026-12-19 vs Lincoln Lions (home), 9 players, 61-54 W".
-std::string gameLine(const GameSummary& game);
 
 }  // namespace bsk

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "base/utf8.h"
+#include "core/imports/csv_header.h"
 
 namespace bsk {
 
@@ -39,7 +40,7 @@ void CsvReader::ParserFree::operator()(csv_parser* parser) const {
     delete parser;
 }
 
-CsvReader::CsvReader(CsvConsumer& consumer) : consumer_(consumer) {
+CsvReader::CsvReader(CsvConsumer& consumer, std::optional<char> separator) : consumer_(consumer) {
     auto parser = std::make_unique<csv_parser>();
     if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) {
         problem_ = ImportProblem{1, "out of memory"};
@@ -47,6 +48,12 @@ CsvReader::CsvReader(CsvConsumer& consumer) : consumer_(consumer) {
     }
     parser_.reset(parser.release());
     csv_set_space_func(parser_.get(), noSpace);
+    if (separator) useSeparator(*separator);
+}
+
+void CsvReader::useSeparator(char separator) {
+    separator_ = separator;
+    csv_set_delim(parser_.get(), static_cast<unsigned char>(separator));
 }
 
 CsvReader::~CsvReader() = default;
@@ -71,10 +78,38 @@ void CsvReader::rowRead(int, void* self) {
 
 bool CsvReader::notCsv() {
     const int error = csv_error(parser_.get());
-    problem_ =
-        ImportProblem{line_, error == CSV_EPARSE ? "not CSV (a quote out of place or never closed)"
-                                                 : std::string("not read: ") + csv_strerror(error)};
+    const std::string withSeparator =
+        separator() == ',' ? "" : ", with " + separatorName(separator()) + " between fields";
+    problem_ = ImportProblem{
+        line_, error == CSV_EPARSE
+                   ? "not CSV (a quote out of place or never closed" + withSeparator + ")"
+                   : std::string("not read: ") + csv_strerror(error)};
     return false;
+}
+
+// Until the separator is known, the text is held to the end of the header line (outside
+// quotes), which gives it; then the header and the rest are parsed with it. ended: no more text
+// comes.
+bool CsvReader::parseHeld(std::string_view text, bool ended) {
+    if (separator_) return parse(text);
+    std::size_t at = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] == '"') headerQuoted_ = !headerQuoted_;
+        if (!headerQuoted_ && (text[at] == '\n' || text[at] == '\r')) break;
+    }
+    header_.append(text.substr(0, at));
+    // A header longer than any field is read as it is: the reading ends at its long field.
+    if (at == text.size() && !ended && header_.size() <= kLongestCsvField) return true;
+    std::string problem;
+    const std::optional<char> found = separatorOfHeader(header_, problem);
+    if (!found) {
+        problem_ = ImportProblem{1, problem};
+        return false;
+    }
+    useSeparator(*found);
+    const std::string header = std::move(header_);
+    header_.clear();
+    return parse(header) && parse(text.substr(at));
 }
 
 bool CsvReader::parsePiece(std::string_view piece) {
@@ -141,9 +176,9 @@ bool CsvReader::feed(std::string_view bytes) {
     if (valid != bytes.size() && bytes.size() - valid <= kLongestPartialCharacter) {
         // Perhaps a character that the next bytes end: told when they come.
         heldBack_ = bytes.substr(valid);
-        return parse(bytes.substr(0, valid));
+        return parseHeld(bytes.substr(0, valid), false);
     }
-    if (!parse(bytes.substr(0, valid))) return false;
+    if (!parseHeld(bytes.substr(0, valid), false)) return false;
     if (valid == bytes.size()) return true;
     problem_ = ImportProblem{line_ + (lineEndFed_ ? 1 : 0), "not UTF-8 text"};
     return false;
@@ -160,8 +195,9 @@ bool CsvReader::finish() {
             problem_ = ImportProblem{line_ + (lineEndFed_ ? 1 : 0), "not UTF-8 text"};
             return false;
         }
-        if (!parse(rest)) return !problem_;
+        if (!parseHeld(rest, true)) return !problem_;
     }
+    if (!separator_ && !parseHeld({}, true)) return !problem_;
     if (csv_fini(parser_.get(), fieldRead, rowRead, this) != 0) return notCsv();
     return true;
 }
@@ -200,9 +236,9 @@ struct Collector final : CsvConsumer {
 
 }  // namespace
 
-CsvTable readCsv(std::string_view text) {
+CsvTable readCsv(std::string_view text, std::optional<char> separator) {
     Collector collector;
-    CsvReader reader(collector);
+    CsvReader reader(collector, separator);
     bool going = true;
     for (std::size_t at = 0; going && at < text.size(); at += kCsvBlockSize) {
         going = reader.feed(text.substr(at, kCsvBlockSize));

@@ -36,10 +36,11 @@ class CsvConsumer {
 };
 
 // Fields are taken exactly as written (no blanks trimmed); a byte-order mark at the start is
-// skipped.
+// skipped. The separator is the one given, or the one the header line holds (csv_header.h): the
+// header is held until its line ends, then read with it.
 class CsvReader {
   public:
-    explicit CsvReader(CsvConsumer& consumer);
+    explicit CsvReader(CsvConsumer& consumer, std::optional<char> separator = std::nullopt);
     ~CsvReader();
     CsvReader(const CsvReader&) = delete;
     CsvReader& operator=(const CsvReader&) = delete;
@@ -55,11 +56,15 @@ class CsvReader {
 
     // Set when the text is not UTF-8 or not CSV, or holds a field too long.
     const std::optional<ImportProblem>& problem() const { return problem_; }
+    // The separator given or found (a comma until the header line has been read).
+    char separator() const { return separator_.value_or(','); }
 
   private:
     static void fieldRead(void* data, std::size_t size, void* self);
     static void rowRead(int, void* self);
     bool parse(std::string_view text);
+    bool parseHeld(std::string_view text, bool ended);
+    void useSeparator(char separator);
     bool parsePiece(std::string_view piece);
     bool notCsv();
     bool over() const { return problem_ || consumer_.stopped(); }
@@ -71,11 +76,14 @@ class CsvReader {
     CsvConsumer& consumer_;
     std::unique_ptr<csv_parser, ParserFree> parser_;
     std::optional<ImportProblem> problem_;
-    std::string heldBack_;     // the end of the bytes fed that may be the start of a character
-    bool atStart_ = true;      // nothing fed yet: a byte-order mark may come
-    int line_ = 1;             // the line being parsed
-    bool lineEndFed_ = false;  // the last byte fed ended a line: the next one starts another
-    bool crFed_ = false;       // that line end was a CR, which an LF may follow as one end
+    std::string heldBack_;  // the end of the bytes fed that may be the start of a character
+    std::optional<char> separator_;  // until found, the header line is held
+    std::string header_;             // the header line held, to its end outside quotes
+    bool headerQuoted_ = false;      // the held header ends inside quotes
+    bool atStart_ = true;            // nothing fed yet: a byte-order mark may come
+    int line_ = 1;                   // the line being parsed
+    bool lineEndFed_ = false;        // the last byte fed ended a line: the next one starts another
+    bool crFed_ = false;             // that line end was a CR, which an LF may follow as one end
     bool inRow_ = false;
     int rowLine_ = 0;
 };
@@ -91,6 +99,6 @@ struct CsvTable {
 };
 
 // The rows of a whole text, read as a file is (in blocks of kCsvBlockSize).
-CsvTable readCsv(std::string_view text);
+CsvTable readCsv(std::string_view text, std::optional<char> separator = std::nullopt);
 
 }  // namespace bsk

@@ -14,12 +14,11 @@ namespace bsk {
 
 // The game's details from the command line.
 struct GameDetails {
-    std::string date;      // YYYY-MM-DD (local)
+    std::string date;        // YYYY-MM-DD (local)
     std::string opponent{};  // UTF-8, empty when not known
     std::optional<GameSite> site{};
     std::optional<std::int64_t> opponentScore{};
     GameKind kind = GameKind::Regular;
-    bool again = false;  // a box score logged before is imported once more
 };
 
 struct ImportedGame {

@@ -12,6 +12,7 @@
 #include "core/data/file_problem.h"
 #include "core/gamelog/backup_pair.h"
 #include "core/gamelog/game_change.h"
+#include "core/gamelog/game_text.h"
 #include "core/gamelog/game_views.h"
 #include "core/imports/csv_reader.h"
 #include "core/imports/printable_text.h"
@@ -26,6 +27,11 @@ constexpr int kFailed = 1;
 constexpr const char* kNothingImported = "; nothing imported";
 // Opening the data file again when another program replaced it between the open and the lock.
 constexpr int kOpenAttempts = 3;
+
+// "1 player", "8 players".
+std::string counted(std::size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
 
 int fail(std::ostream& err, std::string_view name, std::string_view reason) {
     err << "bsktball: " << printableText(name) << ": " << reason << '\n';
@@ -47,6 +53,25 @@ void openLocked(DataFile& dataFile) {
         dataFile.close();
     }
     dataFile.setStatus(file_status::FileLost);
+}
+
+// What an accepted import reports.
+std::string doneText(ImportKind kind, const ImportResult& result) {
+    std::string text;
+    if (kind == ImportKind::Games) {
+        return counted(result.players, "player") + ", " +
+               counted(static_cast<std::size_t>(result.points), "point") + "\n";
+    }
+    for (const ImportedPlayer& player : result.added) {
+        text += "ID " + std::to_string(player.id) + ": " +
+                cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
+        if (!player.firstName.empty()) {
+            text += ", " + cp437::toUtf8(player.firstName, cp437::LineControls::AsGlyphs);
+        }
+        if (player.fileId) text += " (id " + *player.fileId + " in the file)";
+        text += '\n';
+    }
+    return text + counted(result.added.size(), "player") + " added\n";
 }
 
 mode_t newFileMode() {
@@ -110,8 +135,9 @@ int readDataFile(const ImportTarget& target, int dataFd, std::string& content, s
 
 // The CSV file's rows read into import: a file that cannot be read, or one that is not CSV,
 // fails.
-int readRows(RowImport& import, int csvFd, const std::string& csvName, std::ostream& err) {
-    CsvReader reader(import);
+int readRows(RowImport& import, int csvFd, const std::string& csvName,
+             std::optional<char> separator, std::ostream& err) {
+    CsvReader reader(import, separator);
     if (const int error = reader.readFile(csvFd)) {
         return fail(err, csvName, std::strerror(error));
     }
@@ -133,17 +159,6 @@ int listProblems(const ImportResult& result, const std::string& csvName, std::os
     err << "bsktball: " << printableText(csvName) << ": nothing imported (" << result.problemCount
         << (result.problemCount == 1 ? " problem)" : " problems)") << '\n';
     return kFailed;
-}
-
-// "ID N: Last, First" per new player.
-void reportAdded(const ImportResult& result, std::ostream& out) {
-    for (const ImportedPlayer& player : result.added) {
-        out << "ID " << player.id << ": "
-            << cp437::toUtf8(player.lastName, cp437::LineControls::AsGlyphs);
-        if (!player.firstName.empty())
-            out << ", " << cp437::toUtf8(player.firstName, cp437::LineControls::AsGlyphs);
-        out << '\n';
-    }
 }
 
 // The new data file in place: created, or the backup pair kept and the data file replaced (by
@@ -178,14 +193,14 @@ int putInPlace(const ImportTarget& target, DataFile& dataFile, GameLog* log,
 // The game the rows make, or the reason it is refused (the players of several teams, a box
 // score logged before); its line is printed to out.
 int gameChange(const GameLog& log, const std::string& content, const std::string& newContent,
-               const GameDetails& details, const std::string& csvName,
+               const GameDetails& details, bool again, const std::string& csvName,
                std::optional<LogChange>& change, std::ostream& out, std::ostream& err) {
     const ImportedGame imported = importedGame(content, newContent);
     if (imported.severalTeams) {
         return fail(err, csvName,
                     "import one file per team; each team's game names the other as opponent");
     }
-    if (!details.again) {
+    if (!again) {
         if (const std::optional<Game> same = log.sameBoxScore(details.date, imported.lines)) {
             return fail(err, csvName,
                         "the same box score is already game " + std::to_string(same->id) + " (" +
@@ -201,7 +216,7 @@ int gameChange(const GameLog& log, const std::string& content, const std::string
     GameSummary summary{change->game, 0, static_cast<std::int32_t>(imported.lines.size())};
     summary.game.id = log.nextGameId();
     for (const GameLine& line : imported.lines) summary.teamPoints += line.points();
-    out << gameLine(summary) << '\n';
+    out << gameDoneLine(summary) << '\n';
     return 0;
 }
 
@@ -209,7 +224,7 @@ int gameChange(const GameLog& log, const std::string& content, const std::string
 
 int runImport(ImportKind kind, const std::filesystem::path& directory,
               const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err,
-              const GameDetails& details) {
+              const ImportSettings& options, const GameDetails& details) {
     const std::string csvName = csvFile.string();
     int openError = 0;
     const UniqueFd csv = openRegularFile(csvFile, openError);
@@ -243,15 +258,22 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
 
     // The rows are checked and applied as they are read: memory holds the data file's image
     // and what the rows add to it, not the rows.
-    RowImport import(kind, content);
+    RowImport import(kind, content, options);
     if (import.unsoundFile()) {
         return fail(err, target.dataName, "not a sound data file; bsktball check lists why");
     }
-    if (const int status = readRows(import, csv.get(), csvName, err)) return status;
+    if (const int status = readRows(import, csv.get(), csvName, options.separator, err)) {
+        return status;
+    }
     const ImportResult result = import.finish();
     if (!result.problems.empty()) return listProblems(result, csvName, err);
 
-    if (!target.creating && result.content == content) return 0;  // no rows: nothing to change
+    const bool noRows = kind == ImportKind::Players ? result.added.empty() : result.players == 0;
+    if (!target.creating && noRows) {
+        out << "no rows; the data file is unchanged\n";
+        out.flush();
+        return 0;
+    }
     // A backup name taken by a directory is refused before the report is out.
     struct stat backupStatus {};
     if (!target.creating && ::lstat(backupPathFor(target.dataPath).c_str(), &backupStatus) == 0 &&
@@ -261,8 +283,8 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     std::optional<LogChange> change;
     if (kind == ImportKind::Games && log) {
         try {
-            if (const int status =
-                    gameChange(*log, content, result.content, details, csvName, change, out, err)) {
+            if (const int status = gameChange(*log, content, result.content, details, options.again,
+                                              csvName, change, out, err)) {
                 return status;
             }
         } catch (const GameLogError& error) {
@@ -271,7 +293,11 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     }
     // What the import reports is out before anything changes: when it cannot be written,
     // nothing is imported, and a script that runs the import again adds the players once.
-    reportAdded(result, out);
+    for (const ImportProblem& note : result.notes) {
+        err << printableText(csvName) << ':' << note.line << ": " << note.reason << '\n';
+    }
+    // An import of games that makes a game prints the game's line instead of its sums.
+    if (!change) out << doneText(kind, result);
     out.flush();
     if (!out) {
         return fail(err, "standard output", std::string("cannot be written") + kNothingImported);

@@ -3,14 +3,21 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "base/cp437.h"
+#include "base/cp437_case.h"
 #include "base/text_format.h"
 #include "core/data/data_file.h"
 #include "core/data/data_file_check.h"
 #include "core/data/player_record.h"
 #include "core/data/record_image.h"
 #include "core/exports/export_columns.h"
+#include "core/exports/player_figures.h"
+#include "core/imports/box_score_columns.h"
+#include "core/imports/csv_header.h"
+#include "core/imports/imported_text.h"
+#include "core/imports/player_match.h"
 #include "core/imports/printable_text.h"
 
 namespace bsk {
@@ -41,6 +48,11 @@ constexpr std::array<CountColumn, 14> kCounts{{
     {ExportColumn::Tov, NumberField::Turnovers},
 }};
 constexpr std::size_t kGamesCount = 0;
+constexpr std::size_t kFtm = 1;
+constexpr std::size_t kFg2m = 3;
+constexpr std::size_t kFg2a = 4;
+constexpr std::size_t kFg3m = 5;
+constexpr std::size_t kFg3a = 6;
 
 // Made and attempted counts, by their index in kCounts.
 constexpr std::array<std::pair<std::size_t, std::size_t>, 3> kMadeAttempted{
@@ -86,16 +98,14 @@ std::string shown(std::string_view text) {
     return "\"" + printableText(text, 30) + "\"";
 }
 
-// The picture of the first byte of a code page 437 text that is a control code (below 0x20,
-// 0x7F), if there is one: stored, it would act on a printer or a terminal.
-std::optional<std::string> controlPicture(std::string_view bytes) {
-    for (const char character : bytes) {
-        const auto byte = static_cast<std::uint8_t>(character);
-        if (byte < 0x20 || byte == 0x7F) {
-            return cp437::toUtf8(std::string_view(&character, 1), cp437::LineControls::AsGlyphs);
-        }
+// The export's figures of a row's counts.
+PlayerFigures figuresOf(const Counts& counts) {
+    RecordBuffer buffer{};
+    PlayerRecord record(buffer);
+    for (std::size_t i = 0; i < kCounts.size(); ++i) {
+        record.setNumber(kCounts[i].field, static_cast<std::int16_t>(counts[i]));
     }
-    return std::nullopt;
+    return playerFigures(0, buffer);
 }
 
 // A count: empty is 0, otherwise decimal digits only, at most kLargestCount.
@@ -118,34 +128,9 @@ std::optional<std::int32_t> countValue(std::string_view text) {
     return value;
 }
 
-// Where each column stands in the header (-1: absent), with the header's problems.
-struct Header {
-    std::array<int, kExportColumns.size()> index;
-    std::size_t fields = 0;
-
-    int of(ExportColumn column) const { return index[static_cast<std::size_t>(column)]; }
-    bool has(ExportColumn column) const { return of(column) >= 0; }
-};
-
-// The next name of the header line.
-void readHeaderField(Header& header, int line, std::string_view name, Problems& problems) {
-    const std::size_t i = header.fields++;
-    const std::optional<ExportColumn> column = exportColumnNamed(name);
-    if (!column) {
-        problems.add({line, "unknown column " + shown(name)});
-        return;
-    }
-    int& slot = header.index[static_cast<std::size_t>(*column)];
-    if (slot >= 0) {
-        problems.add({line, "column " + shown(name) + " appears twice"});
-        return;
-    }
-    slot = static_cast<int>(i);
-}
-
 // The counts of one row (absent columns give absentGames for games and 0 for the others).
-std::optional<Counts> rowCounts(const Header& header, const CsvRow& row, std::int32_t absentGames,
-                                Problems& problems) {
+std::optional<Counts> rowCounts(const ImportHeader& header, const CsvRow& row,
+                                std::int32_t absentGames, Problems& problems) {
     Counts counts{};
     bool sound = true;
     for (std::size_t i = 0; i < kCounts.size(); ++i) {
@@ -165,6 +150,12 @@ std::optional<Counts> rowCounts(const Header& header, const CsvRow& row, std::in
         counts[i] = *value;
     }
     if (!sound) return std::nullopt;
+    std::vector<std::string> derivedProblems;
+    if (!takeAllFieldGoals(header, row.fields, counts[kFg2m], counts[kFg2a], counts[kFg3m],
+                           counts[kFg3a], derivedProblems)) {
+        for (std::string& problem : derivedProblems) problems.add({row.line, std::move(problem)});
+        return std::nullopt;
+    }
     for (const auto& [made, attempted] : kMadeAttempted) {
         if (counts[made] > counts[attempted]) {
             problems.add({row.line, std::string(nameOf(kCounts[made].column)) + " " +
@@ -175,12 +166,17 @@ std::optional<Counts> rowCounts(const Header& header, const CsvRow& row, std::in
         }
     }
     if (!sound) return std::nullopt;
+    checkDerivedColumns(header, row.fields, figuresOf(counts), derivedProblems);
+    for (std::string& problem : derivedProblems) problems.add({row.line, std::move(problem)});
+    if (!derivedProblems.empty()) return std::nullopt;
     return counts;
 }
 
 // The record of a new player from one row, or nothing after listing its problems.
-std::optional<RecordBuffer> newPlayerRecord(const Header& header, const CsvRow& row,
-                                            Problems& problems) {
+// (With transliteration, each text stored in another form is noted.)
+std::optional<RecordBuffer> newPlayerRecord(const ImportHeader& header, const CsvRow& row,
+                                            bool transliterate, Problems& problems,
+                                            std::vector<ImportProblem>& notes) {
     RecordBuffer buffer{};
     PlayerRecord record(buffer);
     bool sound = true;
@@ -189,28 +185,25 @@ std::optional<RecordBuffer> newPlayerRecord(const Header& header, const CsvRow& 
         const int at = header.of(text.column);
         if (at >= 0) {
             const std::string& value = row.fields[static_cast<std::size_t>(at)];
-            const std::optional<std::string> bytes = cp437::fromUtf8(value);
             const std::string name(nameOf(text.column));
-            if (!bytes) {
-                problems.add({row.line, name + " " + shown(value) +
-                                            " holds a character without a code page "
-                                            "437 form"});
+            const ImportedText imported = importedText(name, value, transliterate);
+            if (!imported.bytes) {
+                problems.add({row.line, imported.problem});
                 sound = false;
                 continue;
             }
-            if (const std::optional<std::string> picture = controlPicture(*bytes)) {
-                problems.add({row.line, name + " " + shown(value) + " holds \"" + *picture +
-                                            "\", which would be stored as a control code"});
-                sound = false;
-                continue;
+            const std::string& bytes = *imported.bytes;
+            if (imported.transliterated) {
+                notes.push_back({row.line, name + " " + shown(value) + " stored as " +
+                                               shown(*imported.transliterated)});
             }
-            if (bytes->size() > text.width) {
+            if (bytes.size() > text.width) {
                 problems.add({row.line, name + " " + shown(value) + " is longer than " +
                                             std::to_string(text.width) + " characters"});
                 sound = false;
                 continue;
             }
-            stored = *bytes;
+            stored = bytes;
         }
         if (text.field == TextField::LastName && withoutTrailingBlanks(stored).empty()) {
             problems.add({row.line, "last_name is empty"});
@@ -228,12 +221,25 @@ std::optional<RecordBuffer> newPlayerRecord(const Header& header, const CsvRow& 
     return buffer;
 }
 
-// A row of another width than the header (fields: all the row's fields) is listed and left out.
-bool fieldsMatch(const Header& header, const CsvRow& row, std::size_t fields, Problems& problems) {
-    if (fields == header.fields) return true;
-    problems.add({row.line, std::to_string(fields) + " fields where the header has " +
-                                std::to_string(header.fields)});
-    return false;
+// A row of another width than the header (fields: all the row's fields) is listed and left out,
+// and so is one with a value under a header cell without a name.
+bool fieldsMatch(const ImportHeader& header, const CsvRow& row, std::size_t fields,
+                 Problems& problems) {
+    if (fields != header.fields()) {
+        problems.add({row.line, std::to_string(fields) + " fields where the header has " +
+                                    std::to_string(header.fields())});
+        return false;
+    }
+    for (const std::size_t unnamed : header.unnamed()) {
+        if (!row.fields[unnamed].empty()) {
+            problems.add({row.line, "field " + std::to_string(unnamed + 1) + " holds " +
+                                        shown(row.fields[unnamed]) +
+                                        " under a header cell without a name; name the column "
+                                        "or --ignore \"\" leaves it out"});
+            return false;
+        }
+    }
+    return true;
 }
 
 // A player's counts as the rows of import games make them.
@@ -242,25 +248,65 @@ struct Totals {
     std::array<bool, kCounts.size()> passed{};
 };
 
+// The key of a player's names and team for finding duplicate roster rows: case and trailing
+// blanks ignored.
+std::string duplicateKey(const RecordBuffer& record) {
+    std::string key;
+    for (const TextField field : {TextField::LastName, TextField::FirstName, TextField::Team}) {
+        key += cp437::caseFolded(recordText(record, field));
+        key.push_back('\0');
+    }
+    return key;
+}
+
+// "Last, First of Team" in UTF-8, the parts that are blank left out.
+std::string playerDescription(const RecordBuffer& record) {
+    const auto text = [&record](TextField field) {
+        return cp437::toUtf8(withoutTrailingBlanks(recordText(record, field)),
+                             cp437::LineControls::AsGlyphs);
+    };
+    std::string description = text(TextField::LastName);
+    if (const std::string first = text(TextField::FirstName); !first.empty()) {
+        description += ", " + first;
+    }
+    if (const std::string team = text(TextField::Team); !team.empty()) {
+        description += " of " + team;
+    }
+    return description;
+}
+
+// Where a player of the same names and team is: its ID, and the line of the row that adds it
+// (0: on file before the import).
+struct KnownPlayer {
+    std::int32_t id = 0;
+    int line = 0;
+};
+
 }  // namespace
 
 struct RowImport::State {
     ImportKind kind;
+    ImportSettings options;
     ImportResult result;
     RecordImage image;  // the data file as the rows change it
     Problems problems;
     ControlRecord control;  // of the data file as it is
-    Header header{};
+    ImportHeader header;
     bool headerRead = false;
     bool headerSound = false;
     CsvRow row;                 // the row being read, with its fields up to the header's width
     std::size_t rowFields = 0;  // all its fields
+    bool rowBlank = true;       // every field of the row so far is empty
     std::int32_t id = 0;        // import players: the record of the next row's player
     bool full = false;          // import players: a row found no free record
     std::map<std::int32_t, Totals> players;  // import games: the players of the rows so far
+    // import players without --again: the players on file and of the rows so far.
+    std::unordered_map<std::string, KnownPlayer> known;
 
-    State(ImportKind importKind, std::string_view content) : kind(importKind) {
-        header.index.fill(-1);
+    State(ImportKind importKind, std::string_view content, ImportSettings importOptions)
+        : kind(importKind),
+          options(std::move(importOptions)),
+          header(options.ignored, options.separator) {
         if (content.empty()) {
             image.writeControl(newControlRecord());
         } else {
@@ -277,6 +323,12 @@ struct RowImport::State {
         }
         control = *image.readControl();
         id = control.NextRecord();
+        if (kind == ImportKind::Players && !options.again) {
+            for (std::int32_t player = kFirstPlayerRecord;
+                 control.countsPlayer(player) && player <= image.wholeRecords(); ++player) {
+                known.try_emplace(duplicateKey(*image.readRecord(player)), KnownPlayer{player, 0});
+            }
+        }
     }
 
     bool stopped() const { return result.unsoundFile || full; }
@@ -288,11 +340,19 @@ struct RowImport::State {
         if (!header.has(required)) {
             problems.add({row.line, "no " + std::string(nameOf(required)) + " column"});
         }
+        if (kind == ImportKind::Games && header.has(ExportColumn::Comments)) {
+            problems.add(
+                {row.line, "import games keeps no comments (--ignore comments leaves them out)"});
+        }
+        for (std::string& problem : derivedHeaderProblems(header)) {
+            problems.add({row.line, std::move(problem)});
+        }
         headerSound = problems.count() == 0;
     }
 
     void importPlayer() {
-        const std::optional<RecordBuffer> record = newPlayerRecord(header, row, problems);
+        const std::optional<RecordBuffer> record =
+            newPlayerRecord(header, row, options.transliterate, problems, result.notes);
         if (!hasRoomAt(id)) {
             problems.add({row.line, "no free record for this player (the file has " +
                                         std::to_string(kLastPossibleRecord - control.NextRecord()) +
@@ -300,12 +360,26 @@ struct RowImport::State {
             full = true;
             return;
         }
+        if (record && !options.again) {
+            const auto [entry, added] = known.try_emplace(duplicateKey(*record), id, row.line);
+            if (!added) {
+                const KnownPlayer& other = entry->second;
+                problems.add(
+                    {row.line, playerDescription(*record) + " is already " +
+                                   (other.line == 0 ? "on file as ID " + std::to_string(other.id)
+                                                    : "line " + std::to_string(other.line) +
+                                                          " of this file (ID " +
+                                                          std::to_string(other.id) + ")") +
+                                   "; --again imports the row all the same"});
+            }
+        }
         if (record) {
             image.writeRecord(id, *record);
             result.added.push_back(
                 {static_cast<std::int16_t>(id),
                  std::string(withoutTrailingBlanks(recordText(*record, TextField::LastName))),
-                 std::string(withoutTrailingBlanks(recordText(*record, TextField::FirstName)))});
+                 std::string(withoutTrailingBlanks(recordText(*record, TextField::FirstName))),
+                 fileIdOf(id)});
         }
         ++id;
     }
@@ -319,6 +393,13 @@ struct RowImport::State {
         if (!isPlayer) problems.add({row.line, "id " + shown(idText) + " is not a player"});
         const std::optional<Counts> counts = rowCounts(header, row, 1, problems);
         if (!isPlayer || !counts) return;
+        if (const std::optional<std::string> mismatch = playerMismatch(
+                *player, *image.readRecord(*player), header, row.fields, options.transliterate)) {
+            problems.add({row.line, *mismatch});
+            return;
+        }
+        result.points += (*counts)[kFtm] + 2 * static_cast<std::int64_t>((*counts)[kFg2m]) +
+                         3 * (*counts)[kFg3m];
 
         auto [entry, added] = players.try_emplace(*player);
         Totals& totals = entry->second;
@@ -338,13 +419,25 @@ struct RowImport::State {
         }
     }
 
+    // The row's id cell, when the header has one and it is not the ID given.
+    std::optional<std::string> fileIdOf(std::int32_t given) const {
+        const int at = header.of(ExportColumn::Id);
+        if (at < 0) return std::nullopt;
+        const std::string& cell = row.fields[static_cast<std::size_t>(at)];
+        if (cell.empty() || cell == std::to_string(given)) return std::nullopt;
+        return printableText(cell, 30);
+    }
+
     void field(int line, std::string_view text) {
         if (stopped()) return;
         row.line = line;
         ++rowFields;
+        rowBlank = rowBlank && text.empty();
         if (!headerRead) {
-            readHeaderField(header, line, text, problems);
-        } else if (headerSound && row.fields.size() < header.fields) {
+            if (std::optional<std::string> problem = header.addName(text)) {
+                problems.add({line, std::move(*problem)});
+            }
+        } else if (headerSound && row.fields.size() < header.fields()) {
             row.fields.emplace_back(text);
         }
     }
@@ -353,6 +446,8 @@ struct RowImport::State {
         if (stopped()) return;
         if (!headerRead) {
             endHeader();
+        } else if (rowBlank) {
+            // A row of empty cells, as spreadsheets save below the last row: no player, no game.
         } else if (headerSound && fieldsMatch(header, row, rowFields, problems)) {
             if (kind == ImportKind::Players) {
                 importPlayer();
@@ -362,12 +457,14 @@ struct RowImport::State {
         }
         row.fields.clear();
         rowFields = 0;
+        rowBlank = true;
     }
 
     ImportResult finish() {
         if (result.unsoundFile) return std::move(result);
         if (!headerRead) problems.add({1, "no header line"});
         if (problems.count() == 0) {
+            result.players = players.size();
             if (kind == ImportKind::Players) {
                 ControlRecord advanced = control;
                 advanced.setNextRecord(static_cast<std::int16_t>(id));
@@ -385,6 +482,8 @@ struct RowImport::State {
             result.content = std::move(image.content());
         } else {
             result.added.clear();
+            result.notes.clear();
+            result.points = 0;
         }
         result.problemCount = problems.count();
         result.problems = std::move(problems.listed());
@@ -392,8 +491,8 @@ struct RowImport::State {
     }
 };
 
-RowImport::RowImport(ImportKind kind, std::string_view content)
-    : state_(std::make_unique<State>(kind, content)) {}
+RowImport::RowImport(ImportKind kind, std::string_view content, ImportSettings options)
+    : state_(std::make_unique<State>(kind, content, std::move(options))) {}
 
 RowImport::~RowImport() = default;
 
@@ -417,9 +516,9 @@ ImportResult RowImport::finish() {
     return state_->finish();
 }
 
-ImportResult importRows(ImportKind kind, const std::vector<CsvRow>& rows,
-                        std::string_view content) {
-    RowImport import(kind, content);
+ImportResult importRows(ImportKind kind, const std::vector<CsvRow>& rows, std::string_view content,
+                        const ImportSettings& options) {
+    RowImport import(kind, content, options);
     for (const CsvRow& row : rows) {
         if (import.stopped()) break;
         for (const std::string& text : row.fields) import.field(row.line, text);

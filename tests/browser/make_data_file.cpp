@@ -1,8 +1,11 @@
-// Writes a data file for the browser tests: make_data_file PLAYERS.json DIRECTORY writes
-// DIRECTORY/BSKTBALL.DAT holding a control record and the players of the JSON array, in its
-// order. Each player is an object with the fields of PlayerData (absent ones are blank or 0);
+// Writes a data file for the browser tests: make_data_file PLAYERS.json DIRECTORY [GAMES.json]
+// writes DIRECTORY/BSKTBALL.DAT holding a control record and the players of the JSON array, in
+// its order. Each player is an object with the fields of PlayerData (absent ones are blank or 0);
 // in the texts each character from U+0000 to U+00FF stands for the byte of that value, so a
-// test can store any code page 437 byte.
+// test can store any code page 437 byte. With GAMES.json it also writes the game log
+// DIRECTORY/BSKTBALL.DB with those games applied: each an object with date, team, opponent,
+// site, opponentScore and kind (absent: not known, regular) and lines, an array of objects with
+// id and the counts of GameLine by name (games 1 and the rest 0 when absent).
 
 #include <cstdint>
 #include <exception>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "core/data/data_file.h"
+#include "core/gamelog/game_log.h"
 #include "support/data_file_builder.h"
 
 namespace {
@@ -42,11 +46,42 @@ std::int16_t count(const json& player, const char* name) {
     return player.value(name, std::int16_t{0});
 }
 
+void writeGameLog(const std::filesystem::path& path, const json& games) {
+    bsk::GameLog log(path, bsk::GameLog::Access::ReadWrite);
+    for (const json& entry : games) {
+        bsk::Game game;
+        game.date = entry.at("date").get<std::string>();
+        game.team = entry.value("team", std::string{});
+        game.opponent = entry.value("opponent", std::string{});
+        if (entry.contains("site")) game.site = bsk::siteNamed(entry["site"].get<std::string>());
+        if (entry.contains("opponentScore")) game.opponentScore = entry["opponentScore"];
+        game.kind = bsk::kindNamed(entry.value("kind", std::string{"regular"})).value();
+        game.source = "box.csv";
+        std::vector<bsk::GameLine> lines;
+        for (const json& row : entry.at("lines")) {
+            bsk::GameLine line;
+            line.playerId = row.at("id");
+            line.games = row.value("games", std::int64_t{1});
+            const std::pair<const char*, std::int64_t bsk::GameLine::*> counts[] = {
+                {"ftm", &bsk::GameLine::ftm},   {"fta", &bsk::GameLine::fta},
+                {"fg2m", &bsk::GameLine::fg2m}, {"fg2a", &bsk::GameLine::fg2a},
+                {"fg3m", &bsk::GameLine::fg3m}, {"fg3a", &bsk::GameLine::fg3a},
+                {"oreb", &bsk::GameLine::oreb}, {"dreb", &bsk::GameLine::dreb},
+                {"ast", &bsk::GameLine::ast},   {"stl", &bsk::GameLine::stl},
+                {"blk", &bsk::GameLine::blk},   {"pf", &bsk::GameLine::pf},
+                {"tov", &bsk::GameLine::tov}};
+            for (const auto& [name, count] : counts) line.*count = row.value(name, std::int64_t{0});
+            lines.push_back(line);
+        }
+        log.setState(log.addGame(game, lines, "0000000000000000"), bsk::GameState::Applied);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_data_file PLAYERS.json DIRECTORY\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: make_data_file PLAYERS.json DIRECTORY [GAMES.json]\n";
         return 2;
     }
     try {
@@ -77,6 +112,10 @@ int main(int argc, char** argv) {
         }
         std::filesystem::create_directories(argv[2]);
         bsk::test::writeDataFile(std::filesystem::path(argv[2]) / bsk::kDataFileName, data);
+        if (argc == 4) {
+            std::ifstream gamesIn(argv[3]);
+            writeGameLog(std::filesystem::path(argv[2]) / "BSKTBALL.DB", json::parse(gamesIn));
+        }
     } catch (const std::exception& error) {
         std::cerr << "make_data_file: " << error.what() << '\n';
         return 1;

@@ -62,15 +62,47 @@ def fixture_players():
                        "games": 2, "fgAttempts": 3, "fgMade": 3})
     players.insert(10, {"lastName": "Benchwarmer", "firstName": "Ben", "team": OWLS})
     players.append({"lastName": "Nightly", "team": OWLS, "games": 1, "fgAttempts": 1})
+    # Two players of one name in two teams (0x89 is e with diaeresis).
+    for team, made in ((HAWKS, 9), (OWLS, 8)):
+        players.append({"lastName": "M\u0081ller", "firstName": "Zo\u0089", "team": team,
+                        "games": 1, "fgAttempts": 20, "fgMade": made})
     return players
 
 
 PLAYERS = fixture_players()
 
 
+def fixture_games():
+    """The game log: eight games of the Hawks and three of the Owls, each with a line of every
+    player of the team but those without a game on file; the counts vary with the game and the
+    player."""
+    games = []
+    for team, count, opponents in ((HAWKS, 8, ("Eagles", "Lions", "Bears")), (OWLS, 3, ("Hawks",))):
+        ids = [index + 2 for index, p in enumerate(PLAYERS)
+               if p["team"] == team and p.get("games", 0) > 0]
+        for number in range(count):
+            lines = [{"id": i, "ftm": (i + number) % 4, "fta": (i + number) % 4 + 1,
+                      "fg2m": (i * number) % 5, "fg2a": (i * number) % 5 + 2,
+                      "fg3m": (i + 2 * number) % 3, "fg3a": 3, "dreb": i % 4, "ast": number % 3}
+                     for i in ids]
+            games.append({"date": "2026-%02d-%02d" % (1 + number // 4, 3 + 6 * (number % 4)),
+                          "team": team.rstrip(), "opponent": opponents[number % len(opponents)],
+                          "site": ("home", "away")[number % 2], "opponentScore": 40 + 7 * number,
+                          "kind": "playoff" if number == count - 1 else "regular",
+                          "lines": lines})
+    return games
+
+
+GAMES = fixture_games()
+
+
+def line_points(line):
+    return line["ftm"] + 2 * line["fg2m"] + 3 * line["fg3m"]
+
+
 def expected(team):
     """(ID, last name, first name) of the players of the team (None: all), in ID order."""
-    shown = {"M\u0081ller": "M\u00fcller", "Esc\u001b": "Esc\u2190"}
+    shown = {"M\u0081ller": "M\u00fcller", "Esc\u001b": "Esc\u2190", "Zo\u0089": "Zo\u00eb"}
     return [(str(index + 2), shown.get(p["lastName"], p["lastName"]),
              shown.get(p.get("firstName", ""), p.get("firstName", "")))
             for index, p in enumerate(PLAYERS) if team is None or p["team"] == team.ljust(20)]
@@ -102,26 +134,34 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def export_page(directory, team=None):
-    """bsktball -C DIRECTORY export --format html [--team TEAM]: its exit status and output."""
+def export_page(directory, team=None, options=()):
+    """bsktball -C DIRECTORY export --format html [--team TEAM] [OPTIONS]: its exit status and
+    output."""
     command = [ARGS.bsktball, "-C", directory, "export", "--format", "html"]
     if team is not None:
         command += ["--team", team]
-    return subprocess.run(command, capture_output=True, timeout=60)
+    return subprocess.run(command + list(options), capture_output=True, timeout=60)
 
 
-def make_site_pages(root):
-    """The data file of the fixture and its pages: all.html, hawks.html, owls.html."""
+def make_site_pages(root, games=None):
+    """The data file of the fixture (with the game log of games, if any) and its pages:
+    all.html, hawks.html, owls.html and all-min-games.html (--min-games 11)."""
     data = os.path.join(root, "data")
     players_json = os.path.join(root, "players.json")
     with open(players_json, "w", encoding="utf-8") as out:
         json.dump(PLAYERS, out)
-    subprocess.run([ARGS.make_data_file, players_json, data], check=True)
+    command = [ARGS.make_data_file, players_json, data]
+    if games is not None:
+        games_json = os.path.join(root, "games.json")
+        with open(games_json, "w", encoding="utf-8") as out:
+            json.dump(games, out)
+        command.append(games_json)
+    subprocess.run(command, check=True)
     pages = os.path.join(root, "site")
     os.makedirs(pages)
-    for name, team in (("all", None), ("hawks", "Hawks"), ("owls", "Owls"),
-                       ("nobody", "Nobody")):
-        result = export_page(data, team)
+    for name, team, options in (("all", None, ()), ("hawks", "Hawks", ()), ("owls", "Owls", ()),
+                                ("all-min-games", None, ("--min-games", "11"))):
+        result = export_page(data, team, options)
         if result.returncode != 0:
             raise RuntimeError("page command failed: %s" % result.stderr.decode())
         with open(os.path.join(pages, name + ".html"), "wb") as out:
@@ -151,11 +191,12 @@ class BrowserCase(unittest.TestCase):
     """A site of the fixture's pages and a desktop browser, shared by the tests of a class."""
 
     browser_options = {}
+    games = None  # the game log of the pages
 
     @classmethod
     def setUpClass(cls):
         cls.root = tempfile.mkdtemp(prefix="bsktball-browser-")
-        cls.site = Site(make_site_pages(cls.root))
+        cls.site = Site(make_site_pages(cls.root, cls.games))
         cls.driver = start_browser(os.path.join(cls.root, "profile"), **cls.browser_options)
 
     @classmethod
@@ -211,6 +252,13 @@ class BrowserCase(unittest.TestCase):
 
 
 class PageLoads(BrowserCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # A new browser's first page loads the browser's own chrome:// resources too: one load
+        # before the checks, so that each sees its page's requests alone.
+        cls.driver.get(cls.site.url("all"))
+
     def check_load(self, name):
         url = self.load(name)
         requests = [json.loads(entry["message"])["message"] for entry in
@@ -223,7 +271,7 @@ class PageLoads(BrowserCase):
         self.assertEqual(self.js("return document.readyState"), "complete")
 
     def test_no_request_leaves_the_page_and_no_console_error(self):
-        for name in ("all", "hawks", "owls", "nobody"):
+        for name in ("all", "hawks", "owls"):
             with self.subTest(page=name):
                 self.check_load(name)
 
@@ -235,13 +283,6 @@ class PageLoads(BrowserCase):
                          .get_attribute("datetime"), r"^\d{4}-\d\d-\d\d$")
         self.load("all")
         self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "All players")
-
-    def test_an_empty_team_says_there_are_no_players(self):
-        self.load("nobody")
-        self.assertEqual(self.driver.find_element(By.ID, "no-players").text,
-                         "There are no players in this team.")
-        self.assertEqual(self.tables(), [])
-
 
 class Tables(BrowserCase):
     def test_every_selected_player_is_in_each_table_in_id_order(self):
@@ -370,6 +411,36 @@ class Charts(BrowserCase):
             By.TAG_NAME, "td")[self.column_index(personal, "PPG")].text
         self.assertEqual(texts[1], shown)
 
+    def test_players_of_one_name_are_told_apart_by_their_team(self):
+        self.load("all")
+        for chart in ("#points-chart", "#shooting-chart"):
+            labels = [t.text for t in
+                      self.driver.find_elements(By.CSS_SELECTOR, chart + " text.label")]
+            with self.subTest(chart=chart):
+                self.assertIn("M\u00fcller, Zo\u00eb (Hawks)", labels)
+                self.assertIn("M\u00fcller, Zo\u00eb (Owls)", labels)
+                self.assertEqual(len(labels), len(set(labels)))
+        self.load("hawks")  # one team: the names alone
+        labels = [t.text for t in
+                  self.driver.find_elements(By.CSS_SELECTOR, "#shooting-chart text.label")]
+        self.assertIn("M\u00fcller, Zo\u00eb", labels)
+
+    def test_min_games_leaves_players_with_fewer_out_of_the_leader_chart(self):
+        self.load("all-min-games")
+        personal = self.tables()[2]
+        ids = [row[0] for row in self.rows(personal)]
+        games = dict(zip(ids, self.column(personal, "G")))
+        points = dict(zip(ids, self.column(personal, "PPG")))
+        shown = [bar[0] for bar in self.bars("#points-chart")]
+        kept = sorted((i for i in ids if games[i] >= 11 and points[i] is not None),
+                      key=lambda i: (-points[i], int(i)))[:10]
+        self.assertEqual(shown, kept)
+        self.assertTrue(all(games[i] >= 11 for i in shown))
+        self.assertLess(len(kept), len([i for i in ids if points[i] is not None]))
+        self.load("all")  # the default, 1: everyone with a game
+        self.assertIn(id_of("Nightly"), [bar[0] for bar in self.bars("#points-chart")] +
+                      [i for i in ids if points[i] is not None][10:])
+
     def test_shooting_chart_has_a_bar_for_every_defined_percentage(self):
         for name in ("all", "hawks", "owls"):
             with self.subTest(page=name):
@@ -378,6 +449,98 @@ class Charts(BrowserCase):
                 defined = sum(key is not None for label in ("FT%", "FG%", "3P%")
                               for key in self.column(offensive, label))
                 self.assertEqual(len(self.bars("#shooting-chart")), defined)
+
+
+class GameLogs(BrowserCase):
+    """The pages of a data file with a game log, read without the script: the games and the
+    record, each player's game log, the chart of points over the games, the totals per game."""
+
+    browser_options = {"script": False}
+    games = GAMES
+
+    def team_games(self, team):
+        return [g for g in GAMES if team is None or g["team"] == team]
+
+    def test_the_games_and_the_record(self):
+        for name, team in (("hawks", "Hawks"), ("owls", "Owls")):
+            with self.subTest(page=name):
+                self.load(name)
+                rows = self.js("return Array.from(document.querySelectorAll('table.games tbody tr'),"
+                               " r => Array.from(r.cells, c => c.textContent));")
+                games = self.team_games(team)
+                self.assertEqual([r[1] for r in rows], [g["date"] for g in games])
+                wins = losses = 0
+                for row, game in zip(rows, games):
+                    points = sum(line_points(line) for line in game["lines"])
+                    result = "W" if points > game["opponentScore"] else "L"
+                    wins, losses = wins + (result == "W"), losses + (result == "L")
+                    self.assertEqual(row[2], ("vs " if game["site"] == "home" else "at ") +
+                                     game["opponent"])
+                    self.assertEqual(row[4], "%s %d\u2013%d" % (result, points,
+                                                                 game["opponentScore"]))
+                    self.assertEqual(row[5], str(len(game["lines"])))
+                record = self.driver.find_element(By.CSS_SELECTOR, "p.record strong").text
+                self.assertEqual(record, "%d\u2013%d" % (wins, losses))
+                self.assertIn("\u00b7 %d games" % len(games),
+                              self.driver.find_element(By.CSS_SELECTOR, ".subtitle").text)
+        self.load("all")  # several teams: a record each
+        records = [li.text for li in self.driver.find_elements(By.CSS_SELECTOR, "ul.record li")]
+        self.assertEqual([r.split(":")[0] for r in records], ["Hawks", "Owls"])
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "table.games tbody tr")),
+                         len(GAMES))
+
+    def test_each_players_game_log_opens_without_the_script(self):
+        self.load("hawks")
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "th.sortable"), [])
+        logs = self.driver.find_elements(By.CSS_SELECTOR, "details.game-log")
+        with_lines = sorted({line["id"] for g in self.team_games("Hawks") for line in g["lines"]})
+        self.assertEqual([d.get_attribute("id") for d in logs], ["log-%d" % i for i in with_lines])
+        first = logs[0]
+        table = first.find_element(By.CSS_SELECTOR, "table.log")
+        shown = "return arguments[0].checkVisibility()"
+        self.assertFalse(self.js(shown, table))  # closed until its summary is clicked
+        first.find_element(By.TAG_NAME, "summary").click()
+        self.assertTrue(self.js(shown, table))
+        rows = self.js("return Array.from(arguments[0].tBodies[0].rows,"
+                       " r => [r.cells[0].textContent, r.cells[3].textContent]);", table)
+        player = with_lines[0]
+        expected_rows = [[g["date"], str(line_points(line))] for g in self.team_games("Hawks")
+                         for line in g["lines"] if line["id"] == player]
+        self.assertEqual(rows, expected_rows)
+
+    def test_points_over_the_games_of_the_top_scorers(self):
+        self.load("hawks")
+        personal = self.tables()[2]
+        ids = [row[0] for row in self.rows(personal)]
+        points = dict(zip(ids, self.column(personal, "PPG")))
+        series = self.js("""return Array.from(document.querySelectorAll(
+            '#game-points-chart g.series'), g => [g.dataset.id,
+            g.querySelector('polyline').points.length, g.querySelectorAll('circle').length,
+            g.getBoundingClientRect().width]);""")
+        leaders = sorted((i for i in ids if points[i] is not None),
+                         key=lambda i: (-points[i], int(i)))[:5]
+        self.assertEqual([s[0] for s in series], leaders)
+        for player, count, circles, width in series:
+            played = sum(1 for g in self.team_games("Hawks") for line in g["lines"]
+                         if str(line["id"]) == player)
+            self.assertEqual((count, circles), (played, played), player)
+            self.assertGreater(width, 100)
+        legend = [li.text for li in
+                  self.driver.find_elements(By.CSS_SELECTOR, "#game-points-chart .legend li")]
+        self.assertEqual(len(legend), len(series))
+
+    def test_the_totals_per_game_are_per_team_game(self):
+        self.load("hawks")
+        personal = self.tables()[2]
+        totals = self.js("return Array.from(arguments[0].tFoot.rows[0].cells, c => c.textContent);",
+                         personal)
+        heads = [th.text.strip(" \u25B2\u25BC") for th in
+                 personal.find_elements(By.CSS_SELECTOR, "thead th")]
+        # The foot's first cell spans the four player columns.
+        value = {label: totals[index - 3] for index, label in enumerate(heads) if index >= 4}
+        games = len(self.team_games("Hawks"))
+        self.assertEqual(value["G"], str(games))
+        self.assertEqual(value["PPG"], "%.1f" % (int(value["PTS"]) / games))
 
 
 class CommandLine(unittest.TestCase):
@@ -409,17 +572,33 @@ class CommandLine(unittest.TestCase):
         self.check_failure(result, "Illegal Block")
         self.assertFalse(os.path.exists(page))
 
+    def test_a_team_without_players_gives_no_page_but_the_closest_team(self):
+        subprocess.run([ARGS.make_data_file, self.players_json(), self.root], check=True)
+        page = os.path.join(self.root, "nobody.html")
+        for team, hint in (("Nobody", "bsktball teams lists the teams on file"),
+                           ("hawks", "did you mean: Hawks?")):
+            result = subprocess.run([ARGS.bsktball, "-C", self.root,
+                                     "export", "--format", "html", "--team", team,
+                                     "--output", page], capture_output=True, timeout=60)
+            self.assertEqual((result.returncode, result.stdout), (1, b""))
+            self.assertEqual(result.stderr.decode(),
+                             'bsktball: no player is on team "%s"\n%s\n' % (team, hint))
+            self.assertFalse(os.path.exists(page))
+
     def test_a_file_without_players_gives_the_page_that_says_so(self):
         players_json = os.path.join(self.root, "none.json")
         with open(players_json, "w", encoding="utf-8") as out:
             json.dump([], out)
         subprocess.run([ARGS.make_data_file, players_json, self.root], check=True)
-        for team, text in ((None, "There are no players on file."),
-                           ("Hawks", "There are no players in this team.")):
-            result = export_page(self.root, team)
-            self.assertEqual((result.returncode, result.stderr), (0, b""))
-            self.assertIn(('<p class="none" id="no-players">%s</p>' % text).encode(),
-                          result.stdout)
+        result = export_page(self.root)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertIn(b'<p class="none" id="no-players">There are no players on file.</p>',
+                      result.stdout)
+        # A team, where there is none, is a failed job.
+        result = export_page(self.root, "Hawks")
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertEqual(result.stderr, b'bsktball: no player is on team "Hawks"\n'
+                                        b'bsktball teams lists the teams on file\n')
 
     def test_output_writes_the_page_to_a_file(self):
         subprocess.run([ARGS.make_data_file, self.players_json(), self.root], check=True)
@@ -450,7 +629,7 @@ class Layout(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.root = tempfile.mkdtemp(prefix="bsktball-browser-")
-        cls.site = Site(make_site_pages(cls.root))
+        cls.site = Site(make_site_pages(cls.root, GAMES))
         os.makedirs(ARGS.screenshots, exist_ok=True)
 
     @classmethod
@@ -489,6 +668,48 @@ class Layout(unittest.TestCase):
         png = os.path.join(ARGS.screenshots, "season-page-phone.png")
         driver.save_screenshot(png)
         self.check_not_blank(png, 390)
+
+    def test_the_tables_fit_their_box_on_a_wide_screen(self):
+        driver = self.browser("wide", width=1920, height=1000)
+        driver.get(self.site.url("all"))
+        for box in driver.find_elements(By.CSS_SELECTOR, "section > .scroll"):
+            with self.subTest(table=box.find_element(By.TAG_NAME, "table").get_attribute("class")):
+                self.assertLessEqual(driver.execute_script(
+                    "return arguments[0].scrollWidth - arguments[0].clientWidth", box), 0)
+        offensive = driver.find_element(By.CSS_SELECTOR, "#offensive .scroll")
+        heads = offensive.find_elements(By.CSS_SELECTOR, "thead th")
+        last = [th for th in heads if th.text.strip(" \u25B2\u25BC") == "AST"][0]
+        self.assertLessEqual(last.rect["x"] + last.rect["width"],
+                             offensive.rect["x"] + offensive.rect["width"])
+
+    def test_on_a_phone_the_names_stay_in_view_as_a_table_scrolls(self):
+        driver = self.browser("phone-scroll", width=390, height=844, phone=True)
+        driver.get(self.site.url("all"))
+        box = driver.find_element(By.CSS_SELECTOR, "#offensive .scroll")
+        self.assertGreater(driver.execute_script(
+            "return arguments[0].scrollWidth - arguments[0].clientWidth", box), 100)
+        driver.execute_script("arguments[0].scrollIntoView();"
+                              "arguments[0].scrollLeft = arguments[0].scrollWidth", box)
+        self.assertGreater(driver.execute_script("return arguments[0].scrollLeft", box), 100)
+        # In each row in view: the ID and the last name inside the box, and on top there.
+        seen = driver.execute_script("""
+            const box = arguments[0], area = box.getBoundingClientRect();
+            return Array.from(box.querySelectorAll('tbody tr'))
+              .filter(row => row.getBoundingClientRect().bottom <= innerHeight)
+              .map(row => [row.cells[0], row.cells[1]].every(cell => {
+                const rect = cell.getBoundingClientRect();
+                const hit = document.elementFromPoint((rect.left + rect.right) / 2,
+                                                      (rect.top + rect.bottom) / 2);
+                return rect.left >= area.left && rect.right <= area.right &&
+                       (hit === cell || cell.contains(hit));
+              }));""", box)
+        self.assertGreater(len(seen), 3)
+        self.assertEqual(seen, [True] * len(seen))
+        # The numbers scroll on: the first name is out of the box.
+        first_name = driver.execute_script(
+            "return arguments[0].querySelector('tbody tr').cells[2].getBoundingClientRect().right"
+            " <= arguments[0].getBoundingClientRect().left", box)
+        self.assertTrue(first_name)
 
     def test_print_layout_cuts_no_table(self):
         # A4 landscape less 10 mm margins: 277 mm = 1047 CSS pixels.

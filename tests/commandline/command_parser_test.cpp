@@ -100,7 +100,7 @@ TEST(CommandParser, HelpAndVersionAreAnswers) {
 TEST(CommandParser, CommandHelpListsOnlyItsOwnOptions) {
     const std::string help = *parsedLine({"export", "--help"}).answer;
     EXPECT_NE(help.find("\n  --format FORMAT "), std::string::npos);
-    EXPECT_EQ(help.find("\n  --min-games"), std::string::npos);
+    EXPECT_EQ(help.find("\n  --by"), std::string::npos);
     EXPECT_EQ(help.find("\nCommands:"), std::string::npos);
 }
 

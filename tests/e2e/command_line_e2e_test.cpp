@@ -179,7 +179,12 @@ TEST_F(CommandLineEndToEnd, ExportCsvAndJson) {
     EXPECT_EQ(csv.out, kCsv);
     EXPECT_EQ(run({"export", "--format=csv", "--team", "Eagles"}).out,
               kCsv.substr(0, kCsv.find("\r\n") + 2) + kCsv.substr(kCsv.find("4,SMITH")));
-    EXPECT_EQ(run({"export", "--team", "all"}).out, kCsv.substr(0, kCsv.find("\r\n") + 2));
+    // Lower-case "all" is a team name, as on the screen: one without players here.
+    const ProgramResult all = run({"export", "--team", "all"});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.out, "");
+    EXPECT_EQ(all.err,
+              "bsktball: no player is on team \"all\"\nbsktball teams lists the teams on file\n");
     EXPECT_EQ(run({"export", "--team", "ALL"}).out, kCsv);
 
     EXPECT_EQ(run({"export", "--output", "season.csv"}).status, 0);
@@ -210,6 +215,54 @@ TEST_F(CommandLineEndToEnd, LeadersTable) {
     EXPECT_EQ(run({"leaders", "--by=fg_pct", "--team", "Hawks"}).out,
               "Rank  ID  Name           Team   Games  fg_pct\n"
               "   1   2  JOHNSON, Mike  Hawks     10   0.483\n");
+}
+
+TEST_F(CommandLineEndToEnd, TeamsListsEveryTeamWithItsPlayers) {
+    const ProgramResult text = run({"teams"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "Team    Players\nHawks         2\nEagles        1\n");
+    EXPECT_EQ(run({"teams", "--format", "csv"}).out, "team,players\r\nHawks,2\r\nEagles,1\r\n");
+    EXPECT_EQ(run({"teams", "--format=json"}).out,
+              "[\n{\"team\":\"Hawks\",\"players\":2},\n{\"team\":\"Eagles\",\"players\":1}\n]\n");
+    EXPECT_EQ(run({"teams", "--format", "xml"}).status, 2);
+    fs::remove(dataFile());
+    EXPECT_EQ(run({"teams"}).err, kFileNotFound);
+}
+
+// A team typed as it is not stored: every command that selects a team says so and names the
+// closest; export, leaders and the season page fail without writing, report prints the screen's
+// report without players with the same note.
+TEST_F(CommandLineEndToEnd, ATeamThatTakesNoPlayerIsNamedWithTheClosestTeam) {
+    const std::string note = "bsktball: no player is on team \"hawk s\"\ndid you mean: Hawks?\n";
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"export", "--team", "hawk s"},
+             {"export", "--format", "json", "--team", "hawk s"},
+             {"export", "--format", "html", "--team", "hawk s", "--output", "page.html"},
+             {"export", "--team", "hawk s", "--output", "season.csv"},
+             {"leaders", "--team", "hawk s"},
+         }) {
+        const ProgramResult result = run(arguments);
+        EXPECT_EQ(result.status, 1) << arguments[0];
+        EXPECT_EQ(result.out, "") << arguments[0];
+        EXPECT_EQ(result.err, note) << arguments[0];
+    }
+    EXPECT_FALSE(fs::exists(dir / "page.html"));
+    EXPECT_FALSE(fs::exists(dir / "season.csv"));
+
+    const ProgramResult report = run({"report", "ids", "--team", "hawk s"});
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.err, note);
+    EXPECT_NE(report.out.find("Page  1"), std::string::npos) << report.out;
+    EXPECT_EQ(report.out.find("JOHNSON"), std::string::npos);
+
+    const ProgramResult far = run({"leaders", "--team", "Lincoln Lions"});
+    EXPECT_EQ(far.status, 1);
+    EXPECT_EQ(far.err,
+              "bsktball: no player is on team \"Lincoln Lions\"\n"
+              "bsktball teams lists the teams on file\n");
+    // A team that is on file, and every player, as before.
+    EXPECT_EQ(run({"leaders", "--team", "Eagles"}).status, 0);
+    EXPECT_EQ(run({"export", "--team", " "}).status, 0);
 }
 
 // What check finds in the fixture: BROWN's comment holds the ESC byte.
@@ -310,7 +363,8 @@ TEST_F(CommandLineEndToEnd, UsageErrorsExitTwoWithTheUsage) {
             << shown << result.err;
     }
     EXPECT_EQ(test::fileBytes(dataFile()), before);
-    EXPECT_EQ(run({"export", "--team", "ABCDEFGHIJKLMNOPQRST"}).status, 0);  // 20 fit
+    // 20 fit: no usage error, a team without players.
+    EXPECT_EQ(run({"export", "--team", "ABCDEFGHIJKLMNOPQRST"}).status, 1);
 }
 
 TEST_F(CommandLineEndToEnd, HelpAndVersion) {
@@ -424,7 +478,7 @@ TEST_F(CommandLineEndToEnd, AnImportExitsZeroExactlyWhenItChangedTheFile) {
     }
     const ProgramResult done = run({"import", "players", "roster.csv"});
     EXPECT_EQ(done.status, 0) << done.err;
-    EXPECT_EQ(done.out, "ID 5: Okafor, Grace\n");
+    EXPECT_EQ(done.out, "ID 5: Okafor, Grace\n1 player added\n");
     EXPECT_EQ(test::fileBytes(dataFile()).size(), before.size() + kRecordSize);
     EXPECT_EQ(test::fileBytes(dir / "BSKTBALL.BAK"), before);
 }

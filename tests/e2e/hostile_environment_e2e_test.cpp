@@ -69,7 +69,7 @@ TEST_F(HostileEnvironment, AnImportIntoASymlinkedDataFileReplacesTheFileItNames)
 
     const ProgramResult imported = run({"import", "players", "roster.csv"});
     EXPECT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.out, "ID 3: BO\n");
+    EXPECT_EQ(imported.out, "ID 3: BO\n1 player added\n");
     EXPECT_TRUE(fs::is_symlink(dataFile()));
     EXPECT_EQ(test::readRecords(target).size(), 3U);
     const ProgramResult listed = run({"export"});

@@ -104,11 +104,14 @@ class ImportsEndToEnd : public ::testing::Test {
                   "ID 6: Adeyemi, Tola\n"
                   "ID 7: Novak, Ivana\n"
                   "ID 8: Takahashi, Emi\n"
-                  "ID 9: O'Neil, Siobhán\n");
-        for (const char* game : {"game-1.csv", "game-2.csv"}) {
+                  "ID 9: O'Neil, Siobhán\n"
+                  "8 players added\n");
+        for (const auto& [game, done] : {std::pair{"game-1.csv", "8 players, 95 points\n"},
+                                         std::pair{"game-2.csv", "7 players, 95 points\n"}}) {
             const ProgramResult games = runImport(dir.path(), "games", sample(game));
             ASSERT_EQ(games.status, 0) << games.err;
-            EXPECT_TRUE(isGameLine(games.out)) << games.out;
+            EXPECT_TRUE(isGameLine(games.out) && games.out.ends_with(std::string(", ") + done))
+                << games.out;
             EXPECT_EQ(games.err, "");
         }
     }
@@ -121,7 +124,7 @@ TEST_F(ImportsEndToEnd, SamplesStoredAsTypedShownOnDisplayAndSelectedByTeamForAR
     writeText(dir / "eagles.csv", "last_name,team\nStranger,Eagles\n");
     const ProgramResult other = runImport(dir.path(), "players", dir / "eagles.csv");
     ASSERT_EQ(other.status, 0) << other.err;
-    EXPECT_EQ(other.out, "ID 10: Stranger\n");
+    EXPECT_EQ(other.out, "ID 10: Stranger\n1 player added\n");
 
     const std::vector<RecordBuffer> records = test::readRecords(data());
     ASSERT_EQ(records.size(), 10u);
@@ -214,7 +217,7 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
         {"games",
          "columns.csv",
          "id,minutes,ftm\n2,30,1\n",
-         {"1: unknown column \"minutes\""},
+         {"1: unknown column \"minutes\" (not an export column; --ignore minutes leaves it out)"},
          true},
         {"games", "noid.csv", "last_name,ftm,fta\nOkafor,1,1\n", {"1: no id column"}, true},
         {"players", "nolast.csv", "first_name\nAnn\n", {"1: no last_name column"}, true},
@@ -249,7 +252,8 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
         {"players",
          "euro.csv",
          "last_name,team\nEuro,\xE2\x82\xAC Stars\n",
-         {"2: team \"\xE2\x82\xAC Stars\" holds a character without a code page 437 form"},
+         {"2: team \"\xE2\x82\xAC Stars\" holds a character without a code page 437 form (and "
+          "no ASCII transliteration)"},
          true},
         {"players", "latin1.csv", "last_name\nM\xFCller\n", {"2: not UTF-8 text"}, false},
         {"games",
@@ -286,6 +290,215 @@ TEST_F(ImportsEndToEnd, BadInputIsRefusedWholeWithItsLinesAndTheFilesUntouched) 
             << result.err;
         EXPECT_TRUE(test::fileText(data()) == before) << name;
     }
+}
+
+// A roster and a box score as spreadsheets save them: a byte-order mark, CR LF, quoted fields,
+// semicolons or tabs, heads in words, an extra column and the empty rows below the last.
+TEST_F(ImportsEndToEnd, RostersAndBoxScoresAsSpreadsheetsSaveThem) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> options;
+    } rosters[] = {
+        {"calc.csv",
+         "\xEF\xBB\xBFLast Name;First Name;Team;Jersey\r\n"
+         "Okafor;Grace;\"Lincoln Lions\";7\r\n"
+         "\"O'Brien; Jr.\";Ann;Lincoln Lions;12\r\n"
+         ";;;\r\n;;;\r\n",
+         {"--ignore", "jersey"}},
+        {"excel.csv",
+         "\xEF\xBB\xBFLAST_NAME,first-name,TEAM,Comments\r\n"
+         "M\xC3\xBCller,\"Lena\",Lincoln Lions,\"Guard, left-handed\"\r\n"
+         ",,,\r\n",
+         {}},
+        {"tabs.txt", "last_name\tteam\r\nNovak\tLincoln Lions\r\n\t\r\n", {}},
+    };
+    std::string out;
+    for (const auto& roster : rosters) {
+        SCOPED_TRACE(roster.name);
+        writeText(dir / roster.name, roster.text);
+        ProgramRun run = importRun(dir.path(), "players", dir / roster.name);
+        run.arguments.insert(run.arguments.end(), roster.options.begin(), roster.options.end());
+        const ProgramResult result = runProgram(run);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        out += result.out;
+    }
+    EXPECT_EQ(out,
+              "ID 2: Okafor, Grace\nID 3: O'Brien; Jr., Ann\n2 players added\n"
+              "ID 4: M\xC3\xBCller, Lena\n1 player added\n"
+              "ID 5: Novak\n1 player added\n");
+    const std::vector<RecordBuffer> records = test::readRecords(data());
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[3], test::playerRecord(test::storedPlayer(
+                              "M\x81ller", "Lena", "Lincoln Lions", "Guard, left-handed")));
+
+    // The box score of a spreadsheet, with the usual heads, semicolons and an empty last row.
+    writeText(dir / "game.csv",
+              "ID;Last Name;FGM;FGA;FG3M;FG3A;FTM;FTA;OREB;DREB;REB;AST;PTS;FG_PCT\r\n"
+              "2;Okafor;8;15;2;5;3;4;4;6;10;5;21;0,533\r\n"
+              "3;\"o'brien; jr.\";1;1;0;0;0;0;0;1;1;0;2;100%\r\n"
+              ";;;;;;;;;;;;;\r\n");
+    const ProgramResult game = runImport(dir.path(), "games", dir / "game.csv");
+    EXPECT_EQ(game.status, 0) << game.err;
+    EXPECT_EQ(game.out, "2 players, 23 points\n");
+    test::PlayerData okafor = test::storedPlayer("Okafor", "Grace", "Lincoln Lions", "");
+    okafor.games = 1;
+    okafor.fgMade = 6;
+    okafor.fgAttempts = 10;
+    okafor.threeMade = 2;
+    okafor.threeAttempts = 5;
+    okafor.ftMade = 3;
+    okafor.ftAttempts = 4;
+    okafor.offRebounds = 4;
+    okafor.defRebounds = 6;
+    okafor.assists = 5;
+    EXPECT_EQ(test::readRecords(data())[1], test::playerRecord(okafor));
+}
+
+// Each refusal of a spreadsheet's file says what to give instead.
+TEST_F(ImportsEndToEnd, SpreadsheetRefusalsSayWhatToGiveInstead) {
+    writeText(dir / "roster.csv",
+              "last_name,first_name,team\nOkafor,Grace,Lincoln Lions\nO'Brien,Ann,Lincoln Lions\n");
+    ASSERT_EQ(runImport(dir.path(), "players", dir / "roster.csv").status, 0);
+    const std::string before = test::fileText(data());
+    const struct {
+        const char* kind;
+        std::string text;
+        std::vector<std::string> options;
+        std::vector<std::string> problems;  // after "FILE:"
+    } cases[] = {
+        {"players",
+         "last_name,first_name,team\nOkafor,Grace,Lincoln Lions\n",
+         {},
+         {"2: Okafor, Grace of Lincoln Lions is already on file as ID 2; --again imports the "
+          "row all the same"}},
+        {"players",
+         "last_name,jersey\nNovak,9\n",
+         {},
+         {"1: unknown column \"jersey\" (not an export column; --ignore jersey leaves it out)"}},
+        {"players",
+         "last_name;team\nNovak;x\n",
+         {"--separator", ","},
+         {"1: unknown column \"last_name;team\": the columns are separated by \",\" here; "
+          "--separator semicolon reads them",
+          "1: no last_name column"}},
+        {"players",
+         "last_name,first_name;team\nA,b;c\n",
+         {},
+         {"1: the header line holds more than one separator (\",\" and \";\"); --separator "
+          "names the one between the columns"}},
+        {"players",
+         "last_name\nNguy\xE1\xBB\x85n\n",
+         {},
+         {"2: last_name \"Nguy\xE1\xBB\x85n\" holds a character without a code page 437 form "
+          "(--transliterate stores it as \"Nguyen\")"}},
+        {"players", "id,last_name\n7,Novak\n", {"--separator", "|"}, {}},
+        {"games",
+         "id,last_name,fgm,fga,fg3m,fg3a,ftm,fta,reb,ast,pts\n2,Smith,8,15,2,5,3,4,10,5,21\n",
+         {},
+         {"1: reb needs oreb and dreb"}},
+        {"games",
+         "id,last_name,fgm,fga,fg3m,fg3a,ftm,fta,ast,pts\n2,Smith,8,15,2,5,3,4,5,21\n",
+         {},
+         {"2: ID 2 is Okafor, not Smith"}},
+        {"games",
+         "id,oreb,dreb,reb,ftm,fta,pts\n3,0,0,10,1,1,2\n",
+         {},
+         {"2: reb 10 is not oreb + dreb (0)", "2: pts 2 is not ftm + 2 fg2m + 3 fg3m (1)"}},
+        {"games", "id,ftm,fta,ft_pct\n3,1,2,0.6\n", {}, {"2: ft_pct 0.6 is not ftm / fta (0.500)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeText(dir / "in.csv", c.text);
+        ProgramRun run = importRun(dir.path(), c.kind, dir / "in.csv");
+        run.arguments.insert(run.arguments.end(), c.options.begin(), c.options.end());
+        const ProgramResult result = runProgram(run);
+        EXPECT_EQ(result.out, "");
+        if (c.problems.empty()) {  // a usage error
+            EXPECT_EQ(result.status, 2);
+        } else {
+            EXPECT_EQ(result.status, 1);
+            std::string expected;
+            for (const std::string& problem : c.problems) {
+                expected += (dir / "in.csv").string() + ":" + problem + "\n";
+            }
+            // A problem of the reading itself ends it: no count follows.
+            if (!c.problems.front().starts_with("1: the header line holds")) {
+                expected += "bsktball: " + (dir / "in.csv").string() + ": nothing imported (" +
+                            std::to_string(c.problems.size()) +
+                            (c.problems.size() == 1 ? " problem)\n" : " problems)\n");
+            }
+            EXPECT_EQ(result.err, expected);
+        }
+        EXPECT_TRUE(test::fileText(data()) == before);
+    }
+
+    // The way forward each message names.
+    writeText(dir / "again.csv", "last_name,first_name,team\nOkafor,Grace,Lincoln Lions\n");
+    ProgramRun again = importRun(dir.path(), "players", dir / "again.csv");
+    again.arguments.push_back("--again");
+    EXPECT_EQ(runProgram(again).out, "ID 4: Okafor, Grace\n1 player added\n");
+    writeText(dir / "names.csv", "last_name,first_name\nNguy\xE1\xBB\x85n,\xC5\x81ukasz\n");
+    ProgramRun transliterated = importRun(dir.path(), "players", dir / "names.csv");
+    transliterated.arguments.push_back("--transliterate");
+    const ProgramResult names = runProgram(transliterated);
+    EXPECT_EQ(names.status, 0) << names.err;
+    EXPECT_EQ(names.out, "ID 5: Nguyen, Lukasz\n1 player added\n");
+    const std::string file = (dir / "names.csv").string();
+    EXPECT_EQ(names.err, file + ":2: last_name \"Nguy\xE1\xBB\x85n\" stored as \"Nguyen\"\n" +
+                             file + ":2: first_name \"\xC5\x81ukasz\" stored as \"Lukasz\"\n");
+    writeText(dir / "ids.csv", "id,last_name\n7,Novak\n");
+    EXPECT_EQ(runImport(dir.path(), "players", dir / "ids.csv").out,
+              "ID 6: Novak (id 7 in the file)\n1 player added\n");
+}
+
+// Texts that a spreadsheet would run as formulas are exported with a leading ', and the export
+// imports back to the same bytes.
+TEST_F(ImportsEndToEnd, AnExportWithFormulaLikeTextsImportsBackToTheSameBytes) {
+    test::PlayerData first =
+        test::storedPlayer("=HYPERLINK(\"x\")", "+1", "-Hawks", "@sum; 'quoted' \x82");
+    first.games = 3;
+    first.ftMade = 4;
+    first.ftAttempts = 7;
+    first.fgMade = 5;
+    first.fgAttempts = 9;
+    first.threeMade = 1;
+    first.threeAttempts = 3;
+    first.offRebounds = 2;
+    first.defRebounds = 5;
+    first.assists = 4;
+    first.turnovers = 3;
+    const std::vector<test::PlayerData> players{
+        first, test::storedPlayer("'Neill", "'=", "", ""),
+        test::storedPlayer("Plain", "Ann", "Lincoln Lions", "Comma, and \"quotes\"")};
+    test::writeDataFile(data(), players);
+    const ProgramResult exported = runProgram({{"export", "--output", "season.csv"}, dir.path()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string csv = test::fileText(dir / "season.csv");
+    EXPECT_NE(csv.find("\r\n2,\"'=HYPERLINK(\"\"x\"\")\",'+1,'-Hawks,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",'@sum; 'quoted' \xC3\xA9\r\n3,''Neill,''=,,"), std::string::npos) << csv;
+
+    const fs::path other = dir / "other";
+    fs::create_directory(other);
+    const ProgramResult imported = runImport(other, "players", dir / "season.csv");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out,
+              "ID 2: =HYPERLINK(\"x\"), +1\nID 3: 'Neill, '=\nID 4: Plain, Ann\n3 players added\n");
+    EXPECT_TRUE(test::fileText(other / "BSKTBALL.DAT") == test::fileText(data()));
+}
+
+// The samples' season, exported with every derived column, imports back to the same bytes: each
+// value the export gives agrees with the counts it comes from.
+TEST_F(ImportsEndToEnd, AnExportOfTheSamplesImportsBackToTheSameBytes) {
+    ASSERT_NO_FATAL_FAILURE(importSamples());
+    const ProgramResult exported = runProgram({{"export", "--output", "season.csv"}, dir.path()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const fs::path other = dir / "other";
+    fs::create_directory(other);
+    const ProgramResult imported = runImport(other, "players", dir / "season.csv");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(test::fileText(other / "BSKTBALL.DAT") == test::fileText(data()));
 }
 
 TEST_F(ImportsEndToEnd, UsageErrorsAreExitStatusTwoAndCreateNothing) {
@@ -541,11 +754,12 @@ TEST_F(ImportsEndToEnd, ThePeakMemoryOfAnImportOfGamesDoesNotGrowWithTheFile) {
         writeText(dir / name, text);
         return std::pair{dir / name, text.size()};
     };
-    const auto [small, smallBytes] = boxScore("small.csv", 250'000);
-    const auto [large, largeBytes] = boxScore("large.csv", 1'250'000);
-    ASSERT_GT(largeBytes, 40'000'000u);
-    // Each within 32 MB of address space: less than the larger file alone.
-    constexpr std::size_t kLimit = 32u << 20;
+    const auto [small, smallBytes] = boxScore("small.csv", 500'000);
+    const auto [large, largeBytes] = boxScore("large.csv", 2'600'000);
+    ASSERT_GT(largeBytes, 80'000'000u);
+    // Each within 64 MB of address space (the program and its libraries, ICU's data among them,
+    // map some 40): less than the larger file alone.
+    constexpr std::size_t kLimit = 64u << 20;
     const LimitedImport smallRun = runLimitedImport(dir.path(), "games", small, kLimit);
     ASSERT_EQ(smallRun.result.status, 0) << smallRun.result.err;
     const LimitedImport largeRun = runLimitedImport(dir.path(), "games", large, kLimit);
@@ -557,8 +771,8 @@ TEST_F(ImportsEndToEnd, ThePeakMemoryOfAnImportOfGamesDoesNotGrowWithTheFile) {
         << largeRun.peakKilobytes << " KB for " << largeBytes << " bytes";
     const std::vector<RecordBuffer> records = test::readRecords(data());
     ASSERT_EQ(records.size(), kPlayers + 1u);
-    EXPECT_EQ(recordNumber(records[1], NumberField::Games), 1500);
-    EXPECT_EQ(recordNumber(records[kPlayers], NumberField::FTAttempts), 3000);
+    EXPECT_EQ(recordNumber(records[1], NumberField::Games), 3100);
+    EXPECT_EQ(recordNumber(records[kPlayers], NumberField::FTAttempts), 6200);
 }
 
 // A disk too small for the backup, and one with room for the backup but not the new file.
@@ -582,7 +796,7 @@ TEST_F(ImportsEndToEnd, AFullDiskFailsTheImportAndLeavesTheOldFile) {
         writeText(dir / "roster.csv", "last_name\nNew\n");
         const ProgramResult result = runImport(disk.path(), "players", dir / "roster.csv");
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, "ID 24: New\n");
+        EXPECT_EQ(result.out, "ID 24: New\n1 player added\n");
         EXPECT_EQ(result.err, c.message);
         EXPECT_TRUE(test::fileText(disk.path() / "BSKTBALL.DAT") == before);
         for (const std::string& name : test::namesIn(disk.path())) {

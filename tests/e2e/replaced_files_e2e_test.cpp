@@ -57,7 +57,7 @@ void makeChange(Change change, const fs::path& directory) {
             {{"-C", directory.string(), "import", "players", (directory / "roster.csv").string()},
              directory});
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.out, "ID 4: New\n");
+        EXPECT_EQ(result.out, "ID 4: New\n1 player added\n");
         return;
     }
     TmuxSession session(directory);

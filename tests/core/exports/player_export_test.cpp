@@ -78,6 +78,32 @@ TEST_F(PlayerExportTest, ReadFailureStopsAfterWholeRows) {
     EXPECT_EQ(out, "");
 }
 
+// A text that a spreadsheet would run as a formula gets a leading ' in CSV, quotes too when it
+// needs them; JSON keeps the texts as they are.
+TEST(PlayerExportFormulas, FormulaLikeTextsAreGuardedInCsvOnly) {
+    test::TempDir dir;
+    test::writeDataFile(dir / kDataFileName,
+                        {test::storedPlayer("=HYPERLINK(\"x\")", "+1", "-Hawks", "@me"),
+                         test::storedPlayer("'quoted", "O'Neil", " =not", "=1,2")});
+    DataFile file(dir.path());
+    file.open(DataFile::Access::ReadShared);
+    ASSERT_EQ(file.status(), file_status::Ok);
+    std::string csv;
+    writeExport(file, "ALL", ExportFormat::Csv, [&csv](std::string_view bytes) { csv += bytes; });
+    const std::string rest = ",0,0,0,,0,0,,0,0,,0,0,,,,0,0,0,0,0,0,0,0,,0,,,,";
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "2,\"'=HYPERLINK(\"\"x\"\")\",'+1,'-Hawks" + rest +
+                                                    "'@me\r\n"
+                                                    "3,''quoted,O'Neil, =not" +
+                                                    rest + "\"'=1,2\"\r\n");
+    std::string json;
+    writeExport(file, "ALL", ExportFormat::Json,
+                [&json](std::string_view bytes) { json += bytes; });
+    const nlohmann::json parsed = nlohmann::json::parse(json);
+    EXPECT_EQ(parsed[0]["last_name"], "=HYPERLINK(\"x\")");
+    EXPECT_EQ(parsed[1]["last_name"], "'quoted");
+    EXPECT_EQ(parsed[1]["comments"], "=1,2");
+}
+
 // A large export reaches its output in pieces of whole rows, none much larger than 64 KiB, so
 // that a full file's export is never held whole; together they are the export.
 TEST(PlayerExportPieces, ALargeExportArrivesInBoundedPiecesOfWholeRows) {

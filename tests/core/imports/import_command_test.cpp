@@ -36,7 +36,7 @@ class ImportCommandTest : public ::testing::Test {
     ImportRun run(ImportKind kind, const fs::path& file) {
         std::ostringstream out;
         std::ostringstream err;
-        const int status = runImport(kind, dir.path(), file, out, err, {.date = "2026-12-19"});
+        const int status = runImport(kind, dir.path(), file, out, err, {}, {.date = "2026-12-19"});
         return {status, out.str(), err.str()};
     }
     fs::path data() const { return dir / kDataFileName; }
@@ -51,7 +51,7 @@ TEST_F(ImportCommandTest, RosterThenGamesWithTheBackupOfTheFileBefore) {
                                                           "Smith,Ann,Hawks\r\n"
                                                           "\xC3\x89lan,,Hawks\r\n"));
     EXPECT_EQ(roster.status, 0) << roster.err;
-    EXPECT_EQ(roster.out, "ID 2: Smith, Ann\nID 3: \xC3\x89lan\n");
+    EXPECT_EQ(roster.out, "ID 2: Smith, Ann\nID 3: \xC3\x89lan\n2 players added\n");
     EXPECT_EQ(roster.err, "");
     EXPECT_FALSE(fs::exists(backup()));  // there was no file before
     const std::vector<std::uint8_t> afterRoster = test::fileBytes(data());
@@ -119,7 +119,7 @@ TEST_F(ImportCommandTest, AnEmptyDataFileIsSetUpLikeAMissingOne) {
     std::ofstream(dir / "bsktball.dat", std::ios::binary);  // empty, in another case
     const ImportRun roster = run(ImportKind::Players, csv("roster.csv", "last_name\r\nSmith\r\n"));
     EXPECT_EQ(roster.status, 0) << roster.err;
-    EXPECT_EQ(roster.out, "ID 2: Smith\n");
+    EXPECT_EQ(roster.out, "ID 2: Smith\n1 player added\n");
     EXPECT_EQ(test::fileBytes(dir / "bsktball.dat").size(), 2u * kRecordSize);
     EXPECT_FALSE(fs::exists(data()));  // the file keeps its name
 }
@@ -130,7 +130,7 @@ TEST_F(ImportCommandTest, AHeaderWithoutRowsChangesNothing) {
     ASSERT_EQ(::stat(data().c_str(), &before), 0);
     const ImportRun result = run(ImportKind::Games, csv("empty.csv", "id,ftm\r\n"));
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, "no rows; the data file is unchanged\n");
     struct stat after {};
     ASSERT_EQ(::stat(data().c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
