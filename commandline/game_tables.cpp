@@ -18,10 +18,6 @@ std::string cellText(const TableCell& cell) {
     return {};
 }
 
-bool runsAsFormula(std::string_view text) {
-    return !text.empty() && std::string_view("=+-@'").find(text.front()) != std::string_view::npos;
-}
-
 void appendPadded(std::string& line, const std::string& text, std::size_t width, bool right) {
     const std::size_t length = utf8::codePointCount(text);
     const std::string padding(width > length ? width - length : 0, ' ');
@@ -95,11 +91,13 @@ std::string tableCsv(const Table& table) {
     for (const auto& row : table.rows) {
         for (std::size_t index = 0; index < row.size(); ++index) {
             if (index > 0) csv += ',';
-            std::string text = cellText(row[index]);
-            if (std::holds_alternative<std::string>(row[index]) && runsAsFormula(text)) {
-                text.insert(0, 1, '\'');
+            // A text as the export writes it (a formula's first character guarded); a number
+            // as it is.
+            if (std::holds_alternative<std::string>(row[index])) {
+                appendCsvField(csv, std::get<std::string>(row[index]));
+            } else {
+                csv += cellText(row[index]);
             }
-            appendCsvField(csv, text);
         }
         csv += "\r\n";
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The tables of the game log's commands (games, game show, log) in their three forms: aligned
-// text (UTF-8, one line a row), CSV (RFC 4180, a header line, every row ended by CR LF, a text
-// that a spreadsheet would run as a formula led by ') and JSON (an array of objects keyed by
+// text (UTF-8, one line a row), CSV (RFC 4180, a header line, every row ended by CR LF, texts
+// as the export writes them) and JSON (an array of objects keyed by
 // the column names in column order, numbers as numbers, null where a value is not known).
 
 #include <cstdint>

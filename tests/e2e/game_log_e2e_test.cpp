@@ -80,7 +80,7 @@ TEST_F(GameLogEndToEnd, EachBoxScoreBecomesAGameWithItsLineAndTheList) {
         {"game2.csv",
          {"--date", "2026-12-18", "--opponent", "Lincoln Lions", "--site", "away",
           "--opponent-score", "10", "--kind", "playoff"},
-         "game 2: 2026-12-18 at Lincoln Lions, 2 players, 10-10 T\n"},
+         "game 2: 2026-12-18 at Lincoln Lions (away), 2 players, 10-10 T\n"},
         {"game1.csv", {"--date", "2026-12-20"}, "game 3: 2026-12-20, 2 players, 21 points\n"},
         {"game2.csv",
          {"--date", "2026-12-21", "--site", "neutral", "--opponent", "Zeta", "--opponent-score",

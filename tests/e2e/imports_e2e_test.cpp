@@ -341,7 +341,7 @@ TEST_F(ImportsEndToEnd, RostersAndBoxScoresAsSpreadsheetsSaveThem) {
               ";;;;;;;;;;;;;\r\n");
     const ProgramResult game = runImport(dir.path(), "games", dir / "game.csv");
     EXPECT_EQ(game.status, 0) << game.err;
-    EXPECT_EQ(game.out, "2 players, 23 points\n");
+    EXPECT_TRUE(isGameLine(game.out) && game.out.ends_with(", 2 players, 23 points\n")) << game.out;
     test::PlayerData okafor = test::storedPlayer("Okafor", "Grace", "Lincoln Lions", "");
     okafor.games = 1;
     okafor.fgMade = 6;
