@@ -1,5 +1,6 @@
 #include "commandline/command_table.h"
 
+#include "commandline/career_command.h"
 #include "commandline/check_command.h"
 #include "commandline/export_command.h"
 #include "commandline/game_command.h"
@@ -10,6 +11,7 @@
 #include "commandline/log_command.h"
 #include "commandline/report_command.h"
 #include "commandline/restore_command.h"
+#include "commandline/season_command.h"
 #include "commandline/teams_command.h"
 
 namespace bsk {
@@ -27,10 +29,12 @@ const Command kCommands[] = {
      "every player's figures as CSV or JSON, in ID order, or the season page (one "
      "self-contained web page)",
      "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE] "
-     "[--min-games N] [SPLIT]",
+     "[--min-games N] [SPLIT] "
+     "[--data PATH]...",
      setUpCommand<ExportOptions, setUpExport, runExport>},
     {"leaders", "the players ranked by one statistic, highest first",
-     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] [SPLIT]",
+     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] [SPLIT] "
+     "[--data PATH]...",
      setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
      "bsktball [-C DIR] import players|games FILE [--separator SEP] [--ignore NAME]... "
@@ -52,7 +56,7 @@ const Command kCommands[] = {
      "put the backup pair (BSKTBALL.BAK, BSKTBALL.DB.BAK) back; a second restore undoes it",
      "bsktball [-C DIR] restore", setUpCommand<RestoreOptions, setUpRestore, runRestore>},
     {"teams", "every team on file with its number of players, in the order they first appear",
-     "bsktball [-C DIR] teams [--format text|csv|json]",
+     "bsktball [-C DIR] teams [--format text|csv|json] [--data PATH]...",
      setUpCommand<TeamsOptions, setUpTeams, runTeams>},
     {"live",
      "keep a game as it is played, on the live scorebook's screen (one key per event); ESC "
@@ -60,6 +64,13 @@ const Command kCommands[] = {
      "bsktball [-C DIR] live [--team TEAM] [--opponent NAME] [--date YYYY-MM-DD] "
      "[--site home|away|neutral] [--kind regular|playoff|exhibition] [--foul-limit N]",
      setUpCommand<LiveOptions, setUpLive, runLive>},
+    {"season",
+     "close the season: the data file and its game log kept as NAME.DAT and NAME.DB, and the "
+     "same players go on with every count 0",
+     "bsktball [-C DIR] season close NAME", setUpCommand<SeasonOptions, setUpSeason, runSeason>},
+    {"career", "each player's totals and per-game figures over several season files",
+     "bsktball [-C DIR] career --data PATH... [--format text|csv|json]",
+     setUpCommand<CareerOptions, setUpCareer, runCareer>},
     {"check",
      "check the data file and its game log (reads them, never writes); exit 1 with findings, "
      "2 when it cannot",
