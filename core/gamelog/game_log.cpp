@@ -291,6 +291,10 @@ void GameLog::setState(std::int64_t id, GameState state) {
     changeOne(db, std::move(update), "no " + gameText(id));
 }
 
+void GameLog::setSyncedCommits(bool synced) {
+    writable().execute(synced ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+}
+
 void GameLog::returnToLive(std::int64_t id) {
     SqliteConnection& db = writable();
     SqliteTransaction transaction(db);
@@ -460,6 +464,14 @@ std::vector<GameEvent> GameLog::events(std::int64_t gameId) const {
     return events;
 }
 
+std::int64_t GameLog::nextGameId() const {
+    if (!hasSchema_) return 1;
+    return db_->queryInteger(
+               "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'games'), 0),"
+               " coalesce((SELECT max(game_id) FROM games), 0))") +
+           1;
+}
+
 std::vector<std::string> GameLog::integrityProblems() const {
     std::vector<std::string> problems;
     if (!db_) return problems;
@@ -494,8 +506,9 @@ void GameLog::copyInto(const std::filesystem::path& destination,
                        std::string_view pairDigest) const {
     if (!db_) throw GameLogError(path_.filename().string() + ": no log to copy");
     db_->copyInto(destination);
+    // The copy is synced whole by its taker before it is renamed into place.
     SqliteConnection copy(destination, SqliteConnection::Mode::ReadWrite, busyTimeoutMs_);
-    copy.execute("PRAGMA synchronous = FULL");
+    copy.execute("PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF");
     SqliteTransaction transaction(copy);
     copy.execute(
         "DROP TABLE IF EXISTS backup_pair;"

@@ -72,6 +72,9 @@ class GameLog {
     // The applied game id in state removing with digest.
     void markRemoving(std::int64_t id, std::string_view digest);
     void setState(std::int64_t id, GameState state);
+    // Whether each commit is synced before it returns (on by default). Off only for a change
+    // whose loss in a crash the next completePendingChanges() mends (step 4 of game_change.h).
+    void setSyncedCommits(bool synced);
     // A live game's end taken back: its lines and opponent's score out, state live again (the
     // events stay).
     void returnToLive(std::int64_t id);
@@ -106,6 +109,10 @@ class GameLog {
                                      const std::vector<GameLine>& rows) const;
     // The events of a game in seq order.
     std::vector<GameEvent> events(std::int64_t gameId) const;
+    // The number the next game recorded gets (a number is never given twice), so that a job
+    // can report it before the change is made; the writer holds the data file's exclusive
+    // lock, so no other game is recorded meanwhile.
+    std::int64_t nextGameId() const;
 
     // For the check: SQLite's integrity check (empty when sound) and every line as stored.
     std::vector<std::string> integrityProblems() const;

@@ -185,8 +185,9 @@ std::int64_t SqliteConnection::changes() const {
 
 void SqliteConnection::copyInto(const std::filesystem::path& destination) const {
     SqliteConnection copy(destination, Mode::Create, 0);
-    // The copy is a new file until it is renamed into place: no journal while it is made.
-    copy.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL");
+    // The copy is a new file until it is renamed into place (its taker syncs it first): no
+    // journal and no sync while it is made.
+    copy.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
     sqlite3_backup* backup = sqlite3_backup_init(copy.db_, "main", db_, "main");
     if (backup == nullptr) copy.fail(sqlite3_errcode(copy.db_));
     const int stepped = sqlite3_backup_step(backup, -1);

@@ -431,9 +431,9 @@ TEST_F(LeagueEndToEnd, SeasonCloseRefusesANameWithItsExtensionAsAUsageError) {
         EXPECT_EQ(result.status, 2) << name;
         EXPECT_EQ(result.out, "") << name;
     }
-    EXPECT_EQ(
-        test::namesIn(dir / "lions"),
-        (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "games.csv", "roster.csv"}));
+    EXPECT_EQ(test::namesIn(dir / "lions"),
+              (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "BSKTBALL.DB", "games.csv",
+                                        "roster.csv"}));
 }
 
 TEST_F(LeagueEndToEnd, SeasonCloseKilledAtRandomMomentsLeavesTheOldSeasonOrTheNewOneWithNameWhole) {
