@@ -29,7 +29,7 @@ const Command kCommands[] = {
      "every player's figures as CSV or JSON, in ID order, or the season page (one "
      "self-contained web page)",
      "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE] "
-     "[--min-games N] [SPLIT] "
+     "[--min-games N] [--title TEXT] [SPLIT] "
      "[--data PATH]...",
      setUpCommand<ExportOptions, setUpExport, runExport>},
     {"leaders", "the players ranked by one statistic, highest first",

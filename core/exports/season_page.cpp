@@ -186,6 +186,41 @@ void appendTable(PendingOutput& output, const SeasonPage& page, const TableGroup
     out += "</tr></tfoot>\n</table>\n</div>\n</section>\n";
 }
 
+// The columns of a team's totals, after its name.
+constexpr std::array kTeamColumns{
+    Column::Games,  Column::Pts, Column::Ppg, Column::Reb,   Column::Rpg,    Column::Ast,
+    Column::Apg,    Column::Fgm, Column::Fga, Column::FgPct, Column::Fg3m,   Column::Fg3a,
+    Column::Fg3Pct, Column::Ftm, Column::Fta, Column::FtPct, Column::Oreb,   Column::Dreb,
+    Column::Stl,    Column::Blk, Column::Pf,  Column::Tov,   Column::AstTov,
+};
+
+void appendTeamTotals(std::string& out, const LeaguePart& league) {
+    out +=
+        "<section id=\"team-totals\">\n<h2>Team totals</h2>\n<div class=\"scroll\">\n"
+        "<table class=\"team-totals sortable\">\n<thead><tr>"
+        "<th scope=\"col\" title=\"team\">Team</th>";
+    for (const Column column : kTeamColumns) appendHead(out, column);
+    out += "</tr></thead>\n<tbody>\n";
+    for (const TeamTotals& team : league.teams) {
+        out += "<tr><td";
+        if (team.perTeamGame) out += " title=\"G: team games; per game: per team game\"";
+        out += '>';
+        appendHtmlEscaped(out, team.team.empty() ? "(no team)" : team.team);
+        out += "</td>";
+        for (const Column column : kTeamColumns) appendCell(out, column, team.totals);
+        out += "</tr>\n";
+    }
+    out += "</tbody>\n</table>\n</div>\n";
+    if (std::any_of(league.teams.begin(), league.teams.end(),
+                    [](const TeamTotals& team) { return team.perTeamGame; })) {
+        out +=
+            "<p class=\"note\">G: the team's games in the game logs, the per-game figures per "
+            "team game; for a team without games there, G and the per-game figures are its "
+            "players' games.</p>\n";
+    }
+    out += "</section>\n";
+}
+
 }  // namespace
 
 namespace {
@@ -217,10 +252,8 @@ void readGames(SeasonPage& page, const GameLog& log, const Split& split,
     }
     if (page.games.empty()) return;
     // A team's page counts its own games (a player who changed teams brings others).
-    const auto teamGames = std::count_if(
-        page.games.begin(), page.games.end(),
-        [&page](const GameSummary& game) { return page.team && game.game.team == *page.team; });
-    page.totals.games = teamGames > 0 ? teamGames : static_cast<std::int64_t>(page.games.size());
+    const std::int64_t own = page.team ? teamGames(page.games, *page.team) : 0;
+    page.totals.games = own > 0 ? own : static_cast<std::int64_t>(page.games.size());
 }
 
 }  // namespace
@@ -256,7 +289,7 @@ SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const 
 }
 
 void writeSeasonPage(const SeasonPage& page, const ExportOutput& output) {
-    const std::string title = page.team ? *page.team : "All players";
+    const std::string title = page.title ? *page.title : page.team ? *page.team : "All players";
     PendingOutput pageOutput(output);
     std::string& out = pageOutput.text();
     out +=
@@ -277,12 +310,21 @@ void writeSeasonPage(const SeasonPage& page, const ExportOutput& output) {
     out += " \u00B7 ";
     out += std::to_string(page.players.size());
     out += page.players.size() == 1 ? " player" : " players";
+    if (page.league) {
+        out += " \u00B7 ";
+        out += std::to_string(page.league->files);
+        out += " data files";
+    }
     if (!page.games.empty()) {
         out += " \u00B7 ";
         out += std::to_string(page.games.size());
         out += page.games.size() == 1 ? " game" : " games";
     }
     out += "</p>\n</header>\n<main>\n";
+    if (page.league) {
+        appendStandingsSection(out, page.league->standings);
+        if (!page.players.empty()) appendTeamTotals(out, *page.league);
+    }
     if (page.players.empty()) {
         out += "<p class=\"none\" id=\"no-players\">";
         out += page.team ? "There are no players in this team." : "There are no players on file.";
