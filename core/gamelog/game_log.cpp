@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace bsk {
@@ -168,6 +171,65 @@ void changeOne(SqliteConnection& db, SqliteStatement statement, const std::strin
 
 std::string gameText(std::int64_t id) {
     return "game " + std::to_string(id);
+}
+
+// The split's lines, in a snapshot: the applied games filter takes, in date order then by
+// number (withTexts: whole; else their numbers only), then each game's lines by its key, from
+// the latest game back, with what they add up to. With lastGames a player's lines are taken
+// until he has lastGames of them, and the walk ends when every player who has a line in the
+// log has them all: the latest games are read, not the whole log.
+SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
+                          std::optional<std::int64_t> lastGames, bool withTexts) {
+    SplitLines split;
+    const SqliteSnapshot snapshot(db);
+    {
+        SqliteStatement games =
+            db.prepare(sql({"SELECT ", withTexts ? kGameColumns : "g.game_id",
+                            " FROM games g WHERE", kFilter, "ORDER BY g.date, g.game_id"}));
+        bindFilter(games, filter);
+        while (games.step()) {
+            GameSummary& game = split.games.emplace_back();
+            if (withTexts) {
+                game.game = gameAt(db, games);
+            } else {
+                game.game.id = games.integer(0);
+            }
+        }
+    }
+    if (lastGames && *lastGames <= 0) return split;
+    const std::size_t keep =
+        lastGames ? static_cast<std::size_t>(*lastGames) : std::numeric_limits<std::size_t>::max();
+    std::int64_t unfinished =
+        lastGames ? db.queryInteger("SELECT count(*) FROM (SELECT DISTINCT player_id FROM lines)")
+                  : -1;
+    std::unordered_map<std::int32_t, std::size_t> playerAt;
+    SqliteStatement lines =
+        db.prepare(sql({"SELECT ", kLineColumns, " FROM lines l WHERE l.game_id = ?"}));
+    for (std::size_t place = split.games.size(); place-- > 0 && unfinished != 0;) {
+        GameSummary& game = split.games[place];
+        lines.bind(1, game.game.id);
+        while (lines.step()) {
+            const GameLine line = lineAt(lines, 0);
+            game.teamPoints += line.points();
+            ++game.players;
+            const auto [at, added] = playerAt.try_emplace(line.playerId, split.players.size());
+            if (added) split.players.push_back({line.playerId, {}});
+            std::vector<std::pair<std::size_t, GameLine>>& taken = split.players[at->second].lines;
+            if (taken.size() < keep) {
+                taken.emplace_back(place, line);
+                if (taken.size() == keep) --unfinished;
+            }
+        }
+        lines.reset();
+    }
+    for (SplitLines::Player& player : split.players) {
+        std::reverse(player.lines.begin(), player.lines.end());
+    }
+    std::sort(split.players.begin(), split.players.end(),
+              [](const SplitLines::Player& one, const SplitLines::Player& other) {
+                  return one.playerId < other.playerId;
+              });
+    return split;
 }
 
 }  // namespace
@@ -406,22 +468,27 @@ std::vector<PlayerGameLine> GameLog::playerLines(std::int32_t playerId,
     return lines;
 }
 
+std::vector<GameLine> totalsOf(const SplitLines& split) {
+    std::vector<GameLine> totals;
+    totals.reserve(split.players.size());
+    for (const SplitLines::Player& player : split.players) {
+        GameLine& sum = totals.emplace_back();
+        sum.playerId = player.playerId;
+        for (const auto& [game, line] : player.lines) addCounts(sum, line);
+    }
+    return totals;
+}
+
 std::vector<GameLine> GameLog::splitTotals(const GameFilter& filter,
                                            std::optional<std::int64_t> lastGames) const {
-    std::vector<GameLine> totals;
-    if (!hasSchema_) return totals;
-    SqliteStatement query = db_->prepare(sql(
-        {"WITH chosen AS (SELECT ", kLineColumns,
-         ", row_number() OVER (PARTITION BY l.player_id ORDER BY g.date DESC, g.game_id DESC)"
-         " AS recent FROM lines l JOIN games g ON g.game_id = l.game_id WHERE",
-         kFilter,
-         ") SELECT player_id, sum(games), sum(ftm), sum(fta), sum(fg2m), sum(fg2a), sum(fg3m),"
-         " sum(fg3a), sum(oreb), sum(dreb), sum(ast), sum(stl), sum(blk), sum(pf), sum(tov)"
-         " FROM chosen WHERE ?7 IS NULL OR recent <= ?7 GROUP BY player_id ORDER BY player_id"}));
-    bindFilter(query, filter);
-    query.bind(7, lastGames);
-    while (query.step()) totals.push_back(lineAt(query, 0));
-    return totals;
+    if (!hasSchema_) return {};
+    return totalsOf(readSplitLines(*db_, filter, lastGames, false));
+}
+
+SplitLines GameLog::splitLines(const GameFilter& filter,
+                               std::optional<std::int64_t> lastGames) const {
+    if (!hasSchema_) return {};
+    return readSplitLines(*db_, filter, lastGames, true);
 }
 
 std::optional<Game> GameLog::sameBoxScore(std::string_view date,
