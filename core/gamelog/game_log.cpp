@@ -8,6 +8,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -173,9 +174,53 @@ std::string gameText(std::int64_t id) {
     return "game " + std::to_string(id);
 }
 
+// Where a game goes in date order: its date's first 16 bytes as two numbers that order as the
+// bytes do, the date's length, then its number (two longer dates are compared whole on a tie).
+struct DateOrder {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::size_t length = 0;
+    std::int64_t id = 0;
+    std::size_t index = 0;
+};
+
+DateOrder dateOrderOf(const Game& game, std::size_t index) {
+    DateOrder order{.length = game.date.size(), .id = game.id, .index = index};
+    for (std::size_t at = 0; at < 16; ++at) {
+        const std::uint64_t byte =
+            at < game.date.size() ? static_cast<unsigned char>(game.date[at]) : 0;
+        std::uint64_t& half = at < 8 ? order.high : order.low;
+        half = half << 8 | byte;
+    }
+    return order;
+}
+
+// The games by date, then by number, as ORDER BY g.date, g.game_id gives them.
+void sortByDate(std::vector<GameSummary>& games) {
+    std::vector<DateOrder> order;
+    order.reserve(games.size());
+    for (std::size_t index = 0; index < games.size(); ++index) {
+        order.push_back(dateOrderOf(games[index].game, index));
+    }
+    std::sort(order.begin(), order.end(), [&games](const DateOrder& one, const DateOrder& other) {
+        if (std::tie(one.high, one.low) != std::tie(other.high, other.low)) {
+            return std::tie(one.high, one.low) < std::tie(other.high, other.low);
+        }
+        if (one.length > 16 && other.length > 16) {
+            const int compared = games[one.index].game.date.compare(games[other.index].game.date);
+            if (compared != 0) return compared < 0;
+        }
+        return std::tie(one.length, one.id) < std::tie(other.length, other.id);
+    });
+    std::vector<GameSummary> sorted;
+    sorted.reserve(games.size());
+    for (const DateOrder& each : order) sorted.push_back(std::move(games[each.index]));
+    games = std::move(sorted);
+}
+
 // The split's lines, in a snapshot: the applied games filter takes, in date order then by
-// number (withTexts: whole; else their numbers only), then each game's lines by its key, from
-// the latest game back, with what they add up to. With lastGames a player's lines are taken
+// number (withTexts: whole; else their numbers and dates only), then each game's lines by its key,
+// from the latest game back, with what they add up to. With lastGames a player's lines are taken
 // until he has lastGames of them, and the walk ends when every player who has a line in the
 // log has them all: the latest games are read, not the whole log.
 SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
@@ -183,9 +228,10 @@ SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
     SplitLines split;
     const SqliteSnapshot snapshot(db);
     {
+        // Put in order here: SQLite's sort of the rows costs more than the query.
         SqliteStatement games =
-            db.prepare(sql({"SELECT ", withTexts ? kGameColumns : "g.game_id",
-                            " FROM games g WHERE", kFilter, "ORDER BY g.date, g.game_id"}));
+            db.prepare(sql({"SELECT ", withTexts ? kGameColumns : "g.game_id, g.date",
+                            " FROM games g WHERE", kFilter}));
         bindFilter(games, filter);
         while (games.step()) {
             GameSummary& game = split.games.emplace_back();
@@ -193,9 +239,11 @@ SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
                 game.game = gameAt(db, games);
             } else {
                 game.game.id = games.integer(0);
+                game.game.date = games.text(1);
             }
         }
     }
+    sortByDate(split.games);
     if (lastGames && *lastGames <= 0) return split;
     const std::size_t keep =
         lastGames ? static_cast<std::size_t>(*lastGames) : std::numeric_limits<std::size_t>::max();
