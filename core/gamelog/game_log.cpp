@@ -298,7 +298,8 @@ GameLog::GameLog(std::filesystem::path path, Access access, std::chrono::millise
                                             : SqliteConnection::Mode::ReadWrite,
                 busyTimeoutMs_);
     SqliteConnection& db = *db_;
-    db.execute("PRAGMA foreign_keys = ON");
+    // Foreign keys act on changes only: a connection that reads has no use for them.
+    if (access_ == Access::ReadWrite) db.execute("PRAGMA foreign_keys = ON");
     const std::int64_t version = db.queryInteger("PRAGMA user_version");
     if (version == kGameLogSchemaVersion) {
         hasSchema_ = true;
