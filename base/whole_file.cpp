@@ -246,7 +246,14 @@ void removeLeftovers(const std::filesystem::path& target) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(directoryOf(target), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + kTemporarySuffixLength && name.starts_with(prefix) &&
+        if (!name.starts_with(prefix) || name.size() < prefix.size() + kTemporarySuffixLength) {
+            continue;
+        }
+        // A temporary file, or the journal SQLite keeps beside one that a copy of the game log
+        // was written into.
+        const std::string_view end =
+            std::string_view(name).substr(prefix.size() + kTemporarySuffixLength);
+        if ((end.empty() || end == "-journal" || end == "-wal" || end == "-shm") &&
             entry.is_regular_file(error)) {
             ::unlink(entry.path().c_str());
         }

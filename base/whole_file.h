@@ -85,7 +85,8 @@ int removeFileDurably(const std::filesystem::path& path);
 UniqueFd createTemporary(const std::filesystem::path& target, mode_t mode,
                          std::filesystem::path& temporary);
 
-// Removes the temporary files of target that a writer killed before its rename left behind.
+// Removes the temporary files of target that a writer killed before its rename left behind,
+// with the journal, -wal and -shm files SQLite keeps beside a temporary database.
 // Only for a caller that holds the lock under which every writer of target writes.
 void removeLeftovers(const std::filesystem::path& target);
 

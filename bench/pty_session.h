@@ -39,8 +39,9 @@ inline constexpr const char* kFrozenMoment = "2026-03-14 09:26:53";
 
 struct SessionOptions {
     std::filesystem::path program;
-    std::filesystem::path directory;  // the program's current directory
-    bool frozenClock = false;         // libfaketime preloaded, the clock standing still
+    std::filesystem::path directory;       // the program's current directory
+    bool frozenClock = false;              // libfaketime preloaded, the clock standing still
+    std::vector<std::string> arguments{};  // after the program's name
 };
 
 class PtySession {
@@ -63,7 +64,12 @@ class PtySession {
                 setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
                 setenv("DONT_FAKE_MONOTONIC", "1", 1);
             }
-            execl(options.program.c_str(), options.program.c_str(), static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(options.program.c_str())};
+            for (const std::string& argument : options.arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(options.program.c_str(), argv.data());
             _exit(127);
         }
     }

@@ -29,6 +29,7 @@ struct UsageError : std::runtime_error {
 struct Context {
     const Clock& clock;
     std::optional<std::string> directory;  // -C DIR
+    LiveScreenRun liveScreen{};            // for live; none: live is refused
 
     // Moves to the -C directory; a run calls it once its arguments have been found good. A
     // directory that cannot be entered throws JobFailure with failureStatus.

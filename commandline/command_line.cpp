@@ -22,7 +22,7 @@ std::string failureLine(std::string_view what) {
 
 }  // namespace
 
-int runCommandLine(int argc, const char* const* argv) {
+int runCommandLine(int argc, const char* const* argv, const LiveScreenRun& liveScreen) {
     holdStandardDescriptors();
     try {
         const ParsedCommandLine parsed = parseCommandLine(argc, argv);
@@ -31,7 +31,7 @@ int runCommandLine(int argc, const char* const* argv) {
             return kExitDone;
         }
         const SystemClock clock;
-        return parsed.run(Context{clock, parsed.directory});
+        return parsed.run(Context{clock, parsed.directory, liveScreen});
     } catch (const UsageError& error) {
         writeStandardError(failureLine(error.what()) + usageText());
         return kExitUsage;

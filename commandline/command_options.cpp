@@ -29,6 +29,17 @@ void addTeamOption(CLI::App& command, std::optional<std::string>& team) {
         ->option_text("TEAM");
 }
 
+CLI::Option* addDataOption(CLI::App& command, std::vector<std::string>& paths) {
+    return command
+        .add_option("--data", paths,
+                    "a data file, or a directory that holds BSKTBALL.DAT (repeat it for each "
+                    "file)")
+        ->option_text("PATH")
+        ->take_all()
+        ->expected(1)
+        ->allow_extra_args(false);
+}
+
 std::string teamSelectionOf(const std::optional<std::string>& team) {
     if (!team) return std::string(kAllTeams);
     const std::optional<std::string> bytes = cp437::fromUtf8(*team);

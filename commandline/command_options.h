@@ -5,14 +5,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commandline/command.h"
 #include "commandline/jobs.h"
+
+namespace CLI {
+class Option;
+}
 
 namespace bsk {
 
 // --team TEAM into team.
 void addTeamOption(CLI::App& command, std::optional<std::string>& team);
+
+// --data PATH, repeatable, into paths: the data files of a league or of several seasons (a
+// file, or a directory that holds BSKTBALL.DAT). The option, for a command that requires it.
+CLI::Option* addDataOption(CLI::App& command, std::vector<std::string>& paths);
 
 // TEAM as TeamSelection: converted to code page 437, at most 20 characters; no --team is ALL.
 std::string teamSelectionOf(const std::optional<std::string>& team);

@@ -1,10 +1,13 @@
 #include "commandline/command_table.h"
 
+#include "commandline/career_command.h"
 #include "commandline/check_command.h"
 #include "commandline/export_command.h"
 #include "commandline/import_command.h"
 #include "commandline/leaders_command.h"
+#include "commandline/live_command.h"
 #include "commandline/report_command.h"
+#include "commandline/season_command.h"
 #include "commandline/teams_command.h"
 
 namespace bsk {
@@ -22,18 +25,33 @@ const Command kCommands[] = {
      "every player's figures as CSV or JSON, in ID order, or the season page (one "
      "self-contained web page)",
      "bsktball [-C DIR] export [--format csv|json|html] [--team TEAM] [--output FILE] "
-     "[--min-games N] [SPLIT]",
+     "[--min-games N] [SPLIT] "
+     "[--data PATH]...",
      setUpCommand<ExportOptions, setUpExport, runExport>},
     {"leaders", "the players ranked by one statistic, highest first",
-     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] [SPLIT]",
+     "bsktball [-C DIR] leaders [--by STAT] [--top N] [--team TEAM] [--min-games N] [SPLIT] "
+     "[--data PATH]...",
      setUpCommand<LeadersOptions, setUpLeaders, runLeaders>},
     {"import", "add a roster (players) or box scores (games) from a CSV file, all or nothing",
      "bsktball [-C DIR] import players|games FILE [--separator SEP] [--ignore NAME]... "
      "[--transliterate] [--again]",
      setUpCommand<ImportOptions, setUpImport, runImport>},
     {"teams", "every team on file with its number of players, in the order they first appear",
-     "bsktball [-C DIR] teams [--format text|csv|json]",
+     "bsktball [-C DIR] teams [--format text|csv|json] [--data PATH]...",
      setUpCommand<TeamsOptions, setUpTeams, runTeams>},
+    {"live",
+     "keep a game as it is played, on the live scorebook's screen (one key per event); ESC "
+     "leaves it live, F10 puts it into the totals",
+     "bsktball [-C DIR] live [--team TEAM] [--opponent NAME] [--date YYYY-MM-DD] "
+     "[--site home|away|neutral] [--kind regular|playoff|exhibition] [--foul-limit N]",
+     setUpCommand<LiveOptions, setUpLive, runLive>},
+    {"season",
+     "close the season: the data file and its game log kept as NAME.DAT and NAME.DB, and the "
+     "same players go on with every count 0",
+     "bsktball [-C DIR] season close NAME", setUpCommand<SeasonOptions, setUpSeason, runSeason>},
+    {"career", "each player's totals and per-game figures over several season files",
+     "bsktball [-C DIR] career --data PATH... [--format text|csv|json]",
+     setUpCommand<CareerOptions, setUpCareer, runCareer>},
     {"check",
      "check the data file (reads it, never writes); exit 1 with findings, 2 when it cannot",
      "bsktball [-C DIR] check", setUpCommand<CheckOptions, setUpCheck, runCheck>},

@@ -4,7 +4,9 @@
 
 #include "commandline/command_line.h"
 #include "commandline/command_options.h"
+#include "commandline/league_jobs.h"
 #include "core/exports/season_page.h"
+#include "core/league/league_reads.h"
 
 namespace bsk {
 
@@ -49,6 +51,26 @@ void writeExportJob(const ExportJob& job, DataFile& file) {
     });
 }
 
+// The export of a league: every file opened and locked, then the rows streamed file after file.
+int runLeagueExport(const ExportJob& job, const std::vector<std::string>& paths,
+                    const Context& context) {
+    const std::vector<LeagueFile> files = openLeagueForReading(paths, context);
+    requireTeamInLeague(files, job.teamSelection);
+    if (job.format == ExportFormat::Html) {
+        throw JobFailure("export --format html: the season page of a league is not made yet");
+    }
+    std::optional<std::vector<SplitTotals>> splits;
+    if (job.split) guardedLeague([&] { splits = leagueSplitTotals(files, *job.split); });
+    std::unique_ptr<ReportSink> sink = openLeagueOutput(job.output, files);
+    guardedLeague([&] {
+        writeLeagueExport(
+            files, job.teamSelection, job.format,
+            [&sink](std::string_view bytes) { sink->write(bytes); }, splits ? &*splits : nullptr);
+        sink->close();
+    });
+    return kExitDone;
+}
+
 }  // namespace
 
 void setUpExport(CLI::App& command, ExportOptions& options) {
@@ -66,6 +88,7 @@ void setUpExport(CLI::App& command, ExportOptions& options) {
                     "(default 1)")
         ->option_text("N");
     addSplitOptions(command, options.split);
+    addDataOption(command, options.data);
 }
 
 ExportJob exportJobOf(const ExportOptions& options) {
@@ -90,6 +113,7 @@ ExportJob exportJobOf(const ExportOptions& options) {
 
 int runExport(const ExportOptions& options, const Context& context) {
     const ExportJob job = exportJobOf(options);
+    if (!options.data.empty()) return runLeagueExport(job, options.data, context);
     DataFile file;
     openDataFileForReading(context, file);
     requireTeamOnFile(file, job.teamSelection);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commandline/command.h"
 #include "commandline/jobs.h"
@@ -17,6 +18,7 @@ struct ExportOptions {
     std::string output = "-";
     std::optional<std::string> minGames;  // of the season page's leader chart
     SplitArguments split;
+    std::vector<std::string> data;  // --data: a league's files (none: the data file here)
 };
 
 void setUpExport(CLI::App& command, ExportOptions& options);

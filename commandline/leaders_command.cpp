@@ -6,8 +6,10 @@
 #include "commandline/command_line.h"
 #include "commandline/command_options.h"
 #include "commandline/jobs.h"
+#include "commandline/league_jobs.h"
 #include "commandline/standard_output.h"
 #include "core/exports/export_columns.h"
+#include "core/league/league_reads.h"
 
 namespace bsk {
 
@@ -37,6 +39,7 @@ void setUpLeaders(CLI::App& command, LeadersOptions& options) {
                     "leave out the players with fewer games (default 1)")
         ->option_text("N");
     addSplitOptions(command, options.split);
+    addDataOption(command, options.data);
 }
 
 LeadersJob leadersJobOf(const LeadersOptions& options) {
@@ -51,6 +54,18 @@ LeadersJob leadersJobOf(const LeadersOptions& options) {
 
 int runLeaders(const LeadersOptions& options, const Context& context) {
     const LeadersJob job = leadersJobOf(options);
+    if (!options.data.empty()) {
+        const std::vector<LeagueFile> files = openLeagueForReading(options.data, context);
+        requireTeamInLeague(files, job.teamSelection);
+        std::optional<std::vector<SplitTotals>> splits;
+        if (job.split) guardedLeague([&] { splits = leagueSplitTotals(files, *job.split); });
+        guardedLeague([&] {
+            const std::vector<Leader> leaders = findLeagueLeaders(
+                files, job.teamSelection, job.options, splits ? &*splits : nullptr);
+            StandardOutputSink().write(leaderTable(leaders, job.options.by));
+        });
+        return kExitDone;
+    }
     DataFile file;
     openDataFileForReading(context, file);
     requireTeamOnFile(file, job.teamSelection);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commandline/command.h"
 #include "commandline/split_options.h"
@@ -16,6 +17,7 @@ struct LeadersOptions {
     std::optional<std::string> team;
     std::string minGames = "1";
     SplitArguments split;
+    std::vector<std::string> data;  // --data: a league's files (none: the data file here)
 };
 
 void setUpLeaders(CLI::App& command, LeadersOptions& options);

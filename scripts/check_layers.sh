@@ -14,6 +14,7 @@ declare -A allowed=(
     [core/reports]="base core/data"
     [core/exports]="base core/data core/gamelog"
     [core/imports]="base core/data core/exports"
+    [core/league]="base core/data core/exports core/gamelog"
     [fullscreen/screen]="base"
     [fullscreen/terminal]="base fullscreen/screen"
     [fullscreen/service]="base core/data fullscreen/screen"
@@ -21,9 +22,11 @@ declare -A allowed=(
     [fullscreen/reports]="base core/data core/reports fullscreen/screen fullscreen/service"
     [fullscreen/shell]="base core/data core/reports fullscreen/screen fullscreen/service
                         fullscreen/maintenance fullscreen/reports"
-    [commandline]="base core/data core/gamelog core/reports core/exports core/imports"
-    [main]="base core/data fullscreen/screen fullscreen/terminal fullscreen/service
-            fullscreen/shell commandline"
+    [fullscreen/live]="base core/data core/gamelog fullscreen/screen fullscreen/service"
+    [commandline]="base core/data core/gamelog core/reports core/exports core/imports
+                   core/league"
+    [main]="base core/data core/gamelog fullscreen/screen fullscreen/terminal fullscreen/service
+            fullscreen/shell fullscreen/live commandline"
 )
 
 # The layer of a path inside the tree: the longest layer folder it lies in.

@@ -142,4 +142,43 @@ wait_for "REPORTS Menu"
 keys Escape
 wait_for "MENU Screen"
 keys Escape
+# The program ends and lets go of the data file.
+for ((tries = 0; tries < 250; tries++)); do
+    [[ $(tmux -S "$socket" display-message -p -t shots '#{pane_dead}') == 1 ]] && break
+    sleep 0.02
+done
+
+# The live scorebook during a game of the Lakeside Eagles: a session of its own on the same
+# data file, a few plays typed key by key.
+tmux -S "$socket" new-session -d -s live -x 80 -y 25 -c "$work" \
+    env LC_ALL=C.UTF-8 TERM=screen-256color LD_PRELOAD="$faketime_library" \
+    FAKETIME="2026-03-14 09:26:53" FAKETIME_DONT_FAKE_MONOTONIC=1 "$program" live \
+    --team "Lakeside Eagles" --opponent "Riverside Hawks" --site home
+live_keys() { tmux -S "$socket" send-keys -t live "$@"; }
+live_wait_for() {
+    local tries
+    for ((tries = 0; tries < 250; tries++)); do
+        if tmux -S "$socket" capture-pane -p -t live | grep -qF -- "$1"; then return 0; fi
+        sleep 0.02
+    done
+    echo "screenshots: the live scorebook never showed \"$1\":" >&2
+    tmux -S "$socket" capture-pane -p -t live >&2
+    exit 1
+}
+live_wait_for "SCOREBOOK Screen"
+seq=0
+for key in Space 3 Down Space 2 a x Down Space f 1 q Up d 2 c p w; do
+    live_keys "$key"
+    case $key in Down | Up) continue ;; esac
+    seq=$((seq + 1))
+    live_wait_for "$(printf '%4d ' "$seq")"
+done
+tmux -S "$socket" capture-pane -e -p -N -t live >"$work/live-scorebook.txt"
+if /usr/bin/python3 "$root/scripts/render_screen.py" "${check[@]}" "$work/live-scorebook.txt" \
+    "$out/live-scorebook.png"; then
+    echo "screenshots: $out/live-scorebook.png${check:+ is current}"
+else
+    stale=1
+fi
+live_keys Escape
 exit "$stale"

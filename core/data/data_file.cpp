@@ -84,6 +84,13 @@ std::string findDataFileName(const std::filesystem::path& directory) {
     return found;
 }
 
+// name when directory holds an entry of that name exactly; empty with errno set otherwise.
+std::string findNamedFile(const std::filesystem::path& directory, const std::string& name) {
+    struct stat entry {};
+    if (::lstat((directory / name).c_str(), &entry) != 0) return {};
+    return name;
+}
+
 // Locks the open file against other running copies for as long as it stays open; the status.
 std::int16_t lockForThisRun(const UniqueFd& fd, int lockKind = LOCK_EX) {
     int result;
@@ -147,6 +154,11 @@ std::string_view fileErrorMessage(std::int16_t status) {
 DataFile::DataFile(std::filesystem::path directory)
     : directory_(std::move(directory)), notOpenStatus_(file_status::NotOpen) {}
 
+DataFile::DataFile(std::filesystem::path directory, std::string fileName)
+    : directory_(std::move(directory)),
+      fileName_(std::move(fileName)),
+      notOpenStatus_(file_status::NotOpen) {}
+
 DataFile::~DataFile() {
     close();
 }
@@ -156,7 +168,8 @@ void DataFile::open(Access access) {
     status_ = file_status::Ok;
     openError_ = 0;
     const bool shared = access == Access::ReadShared;
-    const std::string name = findDataFileName(directory_);
+    const std::string name =
+        fileName_ ? findNamedFile(directory_, *fileName_) : findDataFileName(directory_);
     foundName_ = name;
     UniqueFd fd;
     if (!name.empty()) {
@@ -205,7 +218,7 @@ void DataFile::create(const ControlRecord& control) {
     close();
     status_ = file_status::Ok;
     const std::filesystem::path target =
-        directory_ / (emptyName.empty() ? kDataFileName : emptyName);
+        directory_ / (emptyName.empty() ? lookedForName() : emptyName);
 
     // Beside the data file, under a name that the search for the data file never matches and
     // that the next writer under the data file's lock removes if this run is killed meanwhile.

@@ -49,6 +49,9 @@ class DataFile {
     // Prepares the handle for 176-byte records; nothing is opened yet. The file is looked
     // for in directory.
     explicit DataFile(std::filesystem::path directory = ".");
+    // The same for the data file of another name in directory (a season kept as NAME.DAT, a
+    // league's file given by its path): that name exactly, not BSKTBALL.DAT in any case.
+    DataFile(std::filesystem::path directory, std::string fileName);
     ~DataFile();
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
@@ -79,6 +82,8 @@ class DataFile {
     const std::string& emptyFileName() const { return emptyFileName_; }
     // The directory the file is looked for in.
     const std::filesystem::path& directory() const { return directory_; }
+    // The name the file is looked for by (BSKTBALL.DAT, in any case, unless another was given).
+    std::string lookedForName() const { return fileName_ ? *fileName_ : kDataFileName; }
     // After an open that failed: the name found for the file (empty when none was, or the
     // directory could not be listed) and the system's error number (0 when the failure has
     // none). Messages that name the reason in words are made from these.
@@ -147,6 +152,7 @@ class DataFile {
 
   private:
     std::filesystem::path directory_;
+    std::optional<std::string> fileName_;  // empty: BSKTBALL.DAT in any case
     std::filesystem::path path_;
     UniqueFd fd_;
     std::int16_t status_ = 0;

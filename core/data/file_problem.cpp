@@ -39,7 +39,7 @@ std::string dataFileOpenProblem(const DataFile& file) {
 
 std::string dataFileName(const DataFile& file) {
     if (file.isOpen()) return file.path().filename().string();
-    return file.foundName().empty() ? std::string(kDataFileName) : file.foundName();
+    return file.foundName().empty() ? file.lookedForName() : file.foundName();
 }
 
 }  // namespace bsk

@@ -18,7 +18,7 @@ std::string fileProblem(int error);
 // another copy, and the rest as fileProblem() gives them.
 std::string dataFileOpenProblem(const DataFile& file);
 
-// The data file's name for messages: the name found, or BSKTBALL.DAT.
+// The data file's name for messages: the name found, or the name looked for.
 std::string dataFileName(const DataFile& file);
 
 }  // namespace bsk

@@ -125,12 +125,19 @@ namespace {
 // in place, so the keys are not built and looked up again for every player.
 class JsonRow {
   public:
-    JsonRow() : object_(nlohmann::ordered_json::object()) {
+    // withFile: each object starts with the key file.
+    explicit JsonRow(bool withFile)
+        : object_(nlohmann::ordered_json::object()), withFile_(withFile) {
+        if (withFile_) object_[std::string(kFileColumn)] = nullptr;
         for (const ColumnInfo& info : kExportColumns) object_[std::string(info.name)] = nullptr;
     }
 
-    void append(std::string& out, const PlayerFigures& figures) {
+    void append(std::string& out, std::string_view fileName, const PlayerFigures& figures) {
         auto value = object_.begin();
+        if (withFile_) {
+            value.value() = fileName;
+            ++value;
+        }
         for (const ColumnInfo& info : kExportColumns) {
             switch (info.kind) {
                 case ColumnKind::Text:
@@ -156,34 +163,50 @@ class JsonRow {
 
   private:
     nlohmann::ordered_json object_;
+    bool withFile_;
     std::string text_;
 };
 
 }  // namespace
 
-void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
-                 const ExportOutput& output, const SplitTotals* split) {
+void writeExportOf(const ExportPlayers& players, bool withFileColumn, ExportFormat format,
+                   const ExportOutput& output) {
     PendingOutput pendingOutput(output);
     std::string& pending = pendingOutput.text();
-    JsonRow jsonRow;
+    JsonRow jsonRow(withFileColumn);
     bool first = true;
     if (format == ExportFormat::Csv) {
+        if (withFileColumn) pending.append(kFileColumn).push_back(',');
         appendCsvHeader(pending);
     } else {
         pending.push_back('[');
     }
-    forEachPlayerFigures(file, teamSelection, "EXPORT", split, [&](const PlayerFigures& figures) {
+    players([&](std::string_view fileName, const PlayerFigures& figures) {
         if (format == ExportFormat::Csv) {
+            if (withFileColumn) {
+                appendCsvField(pending, fileName);
+                pending.push_back(',');
+            }
             appendCsvRow(pending, figures);
         } else {
             pending.append(first ? "\n" : ",\n");
-            jsonRow.append(pending, figures);
+            jsonRow.append(pending, fileName, figures);
         }
         first = false;
         pendingOutput.endRow();
     });
     if (format == ExportFormat::Json) pending.append(first ? "]\n" : "\n]\n");
     pendingOutput.flush();
+}
+
+void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
+                 const ExportOutput& output, const SplitTotals* split) {
+    writeExportOf(
+        [&](const ExportVisit& visit) {
+            forEachPlayerFigures(file, teamSelection, "EXPORT", split,
+                                 [&](const PlayerFigures& figures) { visit({}, figures); });
+        },
+        false, format, output);
 }
 
 }  // namespace bsk

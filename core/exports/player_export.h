@@ -43,6 +43,15 @@ class PendingOutput {
     std::string text_;
 };
 
+// The export of players from several files (a league): each row starts with the column file,
+// the name of the player's file (UTF-8, as it is shown). players calls visit(fileName, figures)
+// for each player in the export's order.
+inline constexpr std::string_view kFileColumn = "file";
+using ExportVisit = std::function<void(std::string_view fileName, const PlayerFigures& figures)>;
+using ExportPlayers = std::function<void(const ExportVisit& visit)>;
+void writeExportOf(const ExportPlayers& players, bool withFileColumn, ExportFormat format,
+                   const ExportOutput& output);
+
 // Writes the export of the players that teamSelection takes, as CSV or JSON, their figures those
 // of split when there is one. Throws DataFileError when the data file cannot be read; the rows
 // before it have been written whole.

@@ -4,6 +4,7 @@
 #include "base/whole_file.h"
 #include "core/data/file_problem.h"
 #include "core/gamelog/backup_pair.h"
+#include "core/gamelog/season_close.h"
 
 namespace bsk {
 
@@ -19,7 +20,7 @@ std::int64_t recordPending(GameLog& log, const LogChange& change, std::string_vi
         case LogChange::Kind::AddGame:
             return log.addGame(change.game, change.lines, digest);
         case LogChange::Kind::EndLiveGame:
-            log.endLiveGame(change.gameId, change.lines, digest);
+            log.endLiveGame(change.gameId, change.lines, digest, change.game.opponentScore);
             return change.gameId;
         case LogChange::Kind::RemoveGame:
             log.markRemoving(change.gameId, digest);
@@ -83,6 +84,9 @@ std::int64_t changeTotals(DataFile& dataFile, GameLog& log, std::string_view new
 }
 
 void completePendingChanges(DataFile& dataFile, GameLog& log) {
+    // A season close that was stopped may have moved the log aside: it is back, or gone for
+    // good, before the log is read.
+    if (completeStoppedClose(dataFile)) log = GameLog(log.path(), GameLog::Access::ReadWrite);
     removeLeftovers(dataFile.path());
     const std::filesystem::path replaced = replacedPathOf(dataFile);
     if (replaced != dataFile.path()) removeLeftovers(replaced);

@@ -23,7 +23,8 @@ namespace bsk {
 struct LogChange {
     enum class Kind { AddGame, EndLiveGame, RemoveGame };
     Kind kind = Kind::AddGame;
-    Game game;                    // AddGame: the game (its number, state and digest are given)
+    Game game;  // AddGame: the game (its number, state and digest are given); EndLiveGame: its
+                // opponentScore
     std::vector<GameLine> lines;  // AddGame, EndLiveGame: its lines
     std::int64_t gameId = 0;      // EndLiveGame, RemoveGame: the game's number
 };
@@ -44,8 +45,9 @@ std::int64_t changeTotals(DataFile& dataFile, GameLog& log, std::string_view new
 // At an exclusive open of the data file, before anything else: each game left adding or
 // removing is completed when the data file's digest is the game's digest, and undone
 // otherwise (an added game is deleted, a live game's end goes back to live, a removal back to
-// applied); a restore that was stopped is finished or taken back (backup_pair.h), and a new
-// data file left beside the data file is removed. Throws GameLogError.
+// applied); a season close or a restore that was stopped is finished or taken back
+// (season_close.h, backup_pair.h), and a new data file left beside the data file is removed.
+// log, opened before, is opened again when a stopped close put it back. Throws GameLogError.
 void completePendingChanges(DataFile& dataFile, GameLog& log);
 
 // The path a new data file is renamed over: the data file, or where its symbolic link points,

@@ -375,12 +375,13 @@ std::int64_t GameLog::insertGame(const Game& game, const std::vector<GameLine>& 
 }
 
 void GameLog::endLiveGame(std::int64_t id, const std::vector<GameLine>& lines,
-                          std::string_view digest) {
+                          std::string_view digest, std::optional<std::int64_t> opponentScore) {
     SqliteConnection& db = writable();
     SqliteTransaction transaction(db);
     SqliteStatement update = db.prepare(
-        "UPDATE games SET state = 'adding', digest = ? WHERE game_id = ? AND state = 'live'");
-    update.bind(1, digest).bind(2, id);
+        "UPDATE games SET state = 'adding', digest = ?, opponent_score = ?"
+        " WHERE game_id = ? AND state = 'live'");
+    update.bind(1, digest).bind(2, opponentScore).bind(3, id);
     changeOne(db, std::move(update), gameText(id) + " is not live");
     insertLines(db, id, lines);
     transaction.commit();
@@ -405,7 +406,8 @@ void GameLog::returnToLive(std::int64_t id) {
     SqliteConnection& db = writable();
     SqliteTransaction transaction(db);
     SqliteStatement update = db.prepare(
-        "UPDATE games SET state = 'live', digest = NULL WHERE game_id = ? AND state = 'adding'");
+        "UPDATE games SET state = 'live', digest = NULL, opponent_score = NULL"
+        " WHERE game_id = ? AND state = 'adding'");
     update.bind(1, id);
     changeOne(db, std::move(update), gameText(id) + " is not an end under way");
     db.prepare("DELETE FROM lines WHERE game_id = ?").bind(1, id).run();

@@ -81,12 +81,15 @@ class GameLog {
                          std::string_view digest);
     // Records game in state live, without lines. Returns its number.
     std::int64_t startLiveGame(const Game& game);
-    // The end of the live game id: its lines recorded and state adding with digest.
-    void endLiveGame(std::int64_t id, const std::vector<GameLine>& lines, std::string_view digest);
+    // The end of the live game id: its lines and the opponent's score (when known) recorded,
+    // and state adding with digest.
+    void endLiveGame(std::int64_t id, const std::vector<GameLine>& lines, std::string_view digest,
+                     std::optional<std::int64_t> opponentScore = {});
     // The applied game id in state removing with digest.
     void markRemoving(std::int64_t id, std::string_view digest);
     void setState(std::int64_t id, GameState state);
-    // A live game's end taken back: its lines out, state live again (the events stay).
+    // A live game's end taken back: its lines and opponent's score out, state live again (the
+    // events stay).
     void returnToLive(std::int64_t id);
     // The game out of the log with its lines and events.
     void deleteGame(std::int64_t id);

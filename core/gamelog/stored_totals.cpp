@@ -1,5 +1,7 @@
 #include "core/gamelog/stored_totals.h"
 
+#include <algorithm>
+
 #include "core/data/player_walk.h"
 #include "core/data/team_selection.h"
 
@@ -19,6 +21,8 @@ constexpr NumberField kStoredFields[] = {
 };
 static_assert(std::size(kStoredFields) == std::size(kCountFields));
 
+constexpr std::int64_t kLargestCount = 32767;
+
 }  // namespace
 
 StoredTotals readStoredTotals(DataFile& file) {
@@ -33,6 +37,46 @@ StoredTotals readStoredTotals(DataFile& file) {
         totals.players.push_back(line);
     });
     return totals;
+}
+
+std::optional<std::string> totalsWithLines(std::string_view content,
+                                           std::span<const GameLine> lines, std::string& problem) {
+    std::string result(content);
+    const auto wholeRecords = static_cast<std::int64_t>(result.size() / kRecordSize);
+    if (wholeRecords < 1) {
+        problem = "no control record";
+        return std::nullopt;
+    }
+    RecordBuffer record{};
+    auto load = [&result, &record](std::int64_t number) {
+        const auto offset = static_cast<std::size_t>((number - 1) * kRecordSize);
+        std::copy_n(result.begin() + static_cast<std::ptrdiff_t>(offset), kRecordSize,
+                    record.begin());
+        return offset;
+    };
+    load(1);
+    const std::int16_t next = recordNumber(record, kNextRecordField);
+    for (const GameLine& line : lines) {
+        if (line.playerId < kFirstPlayerRecord || line.playerId >= next ||
+            line.playerId > wholeRecords) {
+            problem = "ID " + std::to_string(line.playerId) + " is not a player on file";
+            return std::nullopt;
+        }
+        const std::size_t offset = load(line.playerId);
+        for (std::size_t index = 0; index < std::size(kStoredFields); ++index) {
+            const std::int64_t sum =
+                recordNumber(record, kStoredFields[index]) + line.*kCountFields[index].count;
+            if (sum > kLargestCount || sum < 0) {
+                problem = "ID " + std::to_string(line.playerId) + ": " +
+                          std::string(kCountFields[index].name) + " would pass 32767";
+                return std::nullopt;
+            }
+            PlayerRecord(record).setNumber(kStoredFields[index], static_cast<std::int16_t>(sum));
+        }
+        std::copy(record.begin(), record.end(),
+                  result.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    return result;
 }
 
 }  // namespace bsk

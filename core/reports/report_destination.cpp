@@ -480,6 +480,18 @@ bool acceptedDestination(const struct stat& status) {
     return major == kParallelPrinters || (major == kUsbPrinters && minor < 16);
 }
 
+}  // namespace
+
+void refuseProgramFile(const std::string& path, std::string_view destination,
+                       const DataFile& dataFile, DestinationUse use) {
+    if (const ProgramFile* own = programFileAt(path, dataFile)) {
+        throw ReportOutputError(destinationMessage(destinationWords(use, true) + " ", destination,
+                                                   " is " + std::string(own->what) + "; refused."));
+    }
+}
+
+namespace {
+
 ReportOutputError refusal(std::string_view destination, DestinationUse use) {
     return ReportOutputError(destinationMessage(destinationWords(use, true) + " ", destination,
                                                 " is not a file or printer; refused."));
@@ -494,10 +506,7 @@ std::unique_ptr<ReportSink> openFile(const std::string& destination, const DataF
     }
     const std::string path = text == DestinationText::Cp437 ? localPath(destination) : destination;
     // Checked before the open: O_TRUNC would already have emptied the file.
-    if (const ProgramFile* own = programFileAt(path, dataFile)) {
-        throw ReportOutputError(destinationMessage(destinationWords(use, true) + " ", destination,
-                                                   " is " + std::string(own->what) + "; refused."));
-    }
+    refuseProgramFile(path, destination, dataFile, use);
     // What is there already is looked at first, so that a FIFO without a reader gets the
     // refusal rather than the open's complaint; directories are left to the open.
     struct stat existing {};

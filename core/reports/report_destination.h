@@ -37,6 +37,12 @@ std::unique_ptr<ReportSink> openReportDestination(std::string_view destination,
                                                   DestinationText text = DestinationText::Cp437,
                                                   DestinationUse use = DestinationUse::Report);
 
+// The same refusal of a file destination at path (as given: destination) that is one of the
+// program's own files of dataFile, for an output of several data files that are checked in
+// turn. Throws ReportOutputError.
+void refuseProgramFile(const std::string& path, std::string_view destination,
+                       const DataFile& dataFile, DestinationUse use);
+
 // A failure message of at most 75 characters (the width of the menus' message line):
 // before + destination + after, the destination cut (and marked "...") when the whole would
 // be longer.

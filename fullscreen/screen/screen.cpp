@@ -250,6 +250,14 @@ std::int16_t Screen::READKEY() {
     }
 }
 
+KeyPress Screen::readKeyPress() {
+    displayDirty_ = true;
+    KeyPress key;
+    key.code = display_.readKeyCode();
+    if (key.code == code::Extended) key.scanCode = display_.readKeyCode();
+    return key;
+}
+
 void Screen::BEEP() {
     display_.bell();
 }

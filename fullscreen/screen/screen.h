@@ -19,6 +19,15 @@ struct ScreenPosition {
     bool operator==(const ScreenPosition&) const = default;
 };
 
+// A key as the keyboard gave it: an ordinary code (1-255), or code 0 and the scan code of an
+// extended key.
+struct KeyPress {
+    std::uint8_t code = 0;
+    std::uint8_t scanCode = 0;
+    bool extended() const { return code == 0; }
+    bool operator==(const KeyPress&) const = default;
+};
+
 class Screen {
   public:
     explicit Screen(Display& display);
@@ -39,6 +48,9 @@ class Screen {
 
     // Keyboard.
     std::int16_t READKEY();
+    // The next key as it is, for a screen whose keys are commands rather than typing (the
+    // live scorebook): nothing is typed, no cursor moves.
+    KeyPress readKeyPress();
     void BEEP();
     void NEXTFIELD();
     void PREVFIELD();

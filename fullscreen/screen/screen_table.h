@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/counted_string.h"
@@ -26,6 +27,8 @@ struct ScreenField {
 class ScreenTable {
   public:
     ScreenTable(std::initializer_list<ScreenField> entries) : entries_(entries) {}
+    // A table whose entries are made by a loop (rows of a list).
+    explicit ScreenTable(std::vector<ScreenField> entries) : entries_(std::move(entries)) {}
 
     ScreenField& entry(int number) { return entries_.at(static_cast<std::size_t>(number - 1)); }
     const ScreenField& entry(int number) const {

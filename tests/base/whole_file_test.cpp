@@ -214,14 +214,17 @@ TEST(WholeFileTest, FailuresLeaveTheTargetAsItWas) {
 TEST(WholeFileTest, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
     test::TempDir dir;
     const fs::path target = dir / "BSKTBALL.DAT";
-    for (const char* name : {".BSKTBALL.DAT.a1B2c3", ".BSKTBALL.DAT.short", "BSKTBALL.DAT",
-                             ".BSKTBALL.BAK.a1B2c3", "notes.txt"}) {
+    // With the journals SQLite keeps beside a temporary copy of a database.
+    for (const char* name :
+         {".BSKTBALL.DAT.a1B2c3", ".BSKTBALL.DAT.short", "BSKTBALL.DAT", ".BSKTBALL.BAK.a1B2c3",
+          "notes.txt", ".BSKTBALL.DAT.d4E5f6-journal", ".BSKTBALL.DAT.d4E5f6-wal",
+          ".BSKTBALL.DAT.d4E5f6-shm", ".BSKTBALL.DAT.d4E5f6-other"}) {
         test::writeFileBytes(dir / name, {1});
     }
     removeLeftovers(target);
     EXPECT_EQ(test::namesIn(dir.path()),
-              (std::vector<std::string>{".BSKTBALL.BAK.a1B2c3", ".BSKTBALL.DAT.short",
-                                        "BSKTBALL.DAT", "notes.txt"}));
+              (std::vector<std::string>{".BSKTBALL.BAK.a1B2c3", ".BSKTBALL.DAT.d4E5f6-other",
+                                        ".BSKTBALL.DAT.short", "BSKTBALL.DAT", "notes.txt"}));
 }
 
 TEST(WholeFileTest, ReadRefusesWhatIsNotARegularFile) {

@@ -17,6 +17,7 @@
 #include "commandline/export_command.h"
 #include "commandline/import_command.h"
 #include "commandline/leaders_command.h"
+#include "commandline/live_command.h"
 #include "commandline/report_command.h"
 
 namespace bsk {
@@ -284,6 +285,54 @@ TEST(ImportOptions, ParsedValues) {
     EXPECT_TRUE(plain.options.ignored.empty());
     EXPECT_FALSE(plain.options.transliterate);
     EXPECT_FALSE(plain.options.again);
+}
+
+TEST(LiveOptions, ParsedAndRequestValues) {
+    const LiveGameRequest none = liveRequestOf(parsedOptions(setUpLive, "live", {"live"}).options);
+    EXPECT_FALSE(none.teamSelection);
+    EXPECT_FALSE(none.opponent);
+    EXPECT_FALSE(none.date);
+    EXPECT_FALSE(none.site);
+    EXPECT_FALSE(none.kind);
+    EXPECT_EQ(none.foulLimit, 5);
+    const Parsed<LiveOptions> parsed =
+        parsedOptions(setUpLive, "live",
+                      {"-C", ".", "live", "--team=Hawks", "--opponent", "Lincoln Lions", "--date",
+                       "2026-02-28", "--site=away", "--kind", "playoff", "--foul-limit", "6"});
+    EXPECT_EQ(parsed.directory, ".");
+    const LiveGameRequest request = liveRequestOf(parsed.options);
+    EXPECT_EQ(request.teamSelection, teamField("Hawks"));
+    EXPECT_EQ(request.opponent, "Lincoln Lions");
+    EXPECT_EQ(request.date, "2026-02-28");
+    EXPECT_EQ(request.site, GameSite::Away);
+    EXPECT_EQ(request.kind, GameKind::Playoff);
+    EXPECT_EQ(request.foulLimit, 6);
+    EXPECT_EQ(liveRequestOf(parsedOptions(setUpLive, "live", {"live", "--team", "ALL"}).options)
+                  .teamSelection,
+              "ALL");
+}
+
+TEST(LiveOptions, UsageErrorsAfterParsing) {
+    expectUsageErrors(
+        setUpLive, "live", liveRequestOf,
+        {
+            {{"live", "--date", "2026-02-29"},
+             "--date: 2026-02-29 is not a date of the form YYYY-MM-DD"},
+            {{"live", "--date", "2028-02-29"}, ""},
+            {{"live", "--date", "14.03.2026"},
+             "--date: 14.03.2026 is not a date of the form YYYY-MM-DD"},
+            {{"live", "--date", "2026-3-14"},
+             "--date: 2026-3-14 is not a date of the form YYYY-MM-DD"},
+            {{"live", "--site", "Home"}, "--site: Home is not home, away or neutral"},
+            {{"live", "--kind", "friendly"},
+             "--kind: friendly is not regular, playoff or exhibition"},
+            {{"live", "--foul-limit", "0"}, "--foul-limit: 0 is not a whole number of 1 or more"},
+            {{"live", "--foul-limit", "five"},
+             "--foul-limit: five is not a whole number of 1 or more"},
+            {{"live", "--opponent", "Owls\nHawks"}, "--opponent: NAME holds a line end"},
+            {{"live", "--team", "123456789012345678901"},
+             "--team: TEAM is longer than 20 characters"},
+        });
 }
 
 TEST(OutputTarget, MinusIsStandardOutputAndOnlyItself) {

@@ -144,7 +144,8 @@ void requireTools() {
 TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSize size,
                          const std::vector<std::string>& environment,
                          const std::vector<std::string>& launcher,
-                         const std::filesystem::path& program)
+                         const std::filesystem::path& program,
+                         const std::vector<std::string>& programArguments)
     : startDirectory_(startDirectory),
       program_(program),
       socket_((work_ / "tmux.socket").string()) {
@@ -183,7 +184,9 @@ TmuxSession::TmuxSession(const std::filesystem::path& startDirectory, TerminalSi
             out << "export " << entry.substr(0, equals) << '=' << quoted(entry.substr(equals + 1))
                 << '\n';
         }
-        out << "exec " << quoted(program_.string()) << '\n';
+        out << "exec " << quoted(program_.string());
+        for (const std::string& argument : programArguments) out << ' ' << quoted(argument);
+        out << '\n';
         if (!out) throw std::runtime_error("cannot write " + startScript.string());
     }
     std::string launcherWords;
@@ -346,7 +349,12 @@ bool TmuxSession::waitForTextAt(int row, int column, std::string_view text,
     return waitFor(
         [=](const std::vector<std::string>& rows) {
             if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return false;
-            return textFrom(rows[static_cast<std::size_t>(row - 1)], column, text.size()) == text;
+            // text's length in characters (UTF-8 continuation bytes do not count).
+            const auto characters =
+                static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+                    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+                }));
+            return textFrom(rows[static_cast<std::size_t>(row - 1)], column, characters) == text;
         },
         timeout);
 }

@@ -55,11 +55,13 @@ class TmuxSession {
     // ("NAME=value") are added to the program's environment. Launcher words (a command that
     // runs the rest, such as fiu-run or prlimit with their options) go in front of the start
     // command. The program is the build's binary unless another one (an installed copy) is
-    // named.
+    // named. Arguments (a command of the command line that has a screen, such as live) follow
+    // the program.
     explicit TmuxSession(const std::filesystem::path& startDirectory, TerminalSize size = {},
                          const std::vector<std::string>& environment = {},
                          const std::vector<std::string>& launcher = {},
-                         const std::filesystem::path& program = BSKTBALL_BINARY);
+                         const std::filesystem::path& program = BSKTBALL_BINARY,
+                         const std::vector<std::string>& arguments = {});
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
