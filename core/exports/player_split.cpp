@@ -1,15 +1,28 @@
 #include "core/exports/player_split.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "core/data/player_walk.h"
 
 namespace bsk {
 
-SplitTotals splitTotals(const GameLog& log, const Split& split) {
+namespace {
+
+// The split's games: its team is not one of the games' (--team selects the players).
+GameFilter gamesOf(const Split& split) {
     GameFilter games = split.games;
     games.team.reset();
-    return log.splitTotals(games, split.lastGames);
+    return games;
+}
+
+}  // namespace
+
+SplitTotals splitTotals(const GameLog& log, const Split& split) {
+    return log.splitTotals(gamesOf(split), split.lastGames);
+}
+
+SplitLines splitLines(const GameLog& log, const Split& split) {
+    return log.splitLines(gamesOf(split), split.lastGames);
 }
 
 void forEachPlayerFigures(DataFile& file, std::string_view teamSelection, std::string_view step,
@@ -21,14 +34,16 @@ void forEachPlayerFigures(DataFile& file, std::string_view teamSelection, std::s
         });
         return;
     }
-    // Both in ID order: the split's line of each player is found by walking along.
+    // Only the records of the players with lines are read, in ID order, as the split is.
+    std::vector<std::int32_t> ids;
+    ids.reserve(split->size());
+    for (const GameLine& line : *split) ids.push_back(line.playerId);
     auto line = split->begin();
-    forEachPlayer(file, teamSelection, step, [&](std::int16_t id, const RecordBuffer& record) {
-        line = std::lower_bound(
-            line, split->end(), id,
-            [](const GameLine& each, std::int32_t wanted) { return each.playerId < wanted; });
-        if (line != split->end() && line->playerId == id) visit(playerFigures(id, record, *line));
-    });
+    forEachListedPlayer(file, ids, teamSelection, step,
+                        [&](std::int16_t id, const RecordBuffer& record) {
+                            while (line->playerId != id) ++line;
+                            visit(playerFigures(id, record, *line));
+                        });
 }
 
 }  // namespace bsk

@@ -26,6 +26,8 @@ struct Split {
 using SplitTotals = std::vector<GameLine>;
 
 SplitTotals splitTotals(const GameLog& log, const Split& split);
+// The split's lines with their games (GameLog::splitLines); totalsOf gives their totals.
+SplitLines splitLines(const GameLog& log, const Split& split);
 
 // Calls visit with the figures of each player that teamSelection takes, in record order (the
 // players walk): from the stored counts, or with split from the player's summed lines (the

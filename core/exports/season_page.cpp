@@ -5,7 +5,6 @@
 #include <charconv>
 #include <span>
 #include <string_view>
-#include <unordered_set>
 
 #include "base/cp437.h"
 #include "base/text_format.h"
@@ -227,28 +226,26 @@ namespace {
 
 // The game log's part of the page: each player's lines among the split's games (his last
 // lastGames of them with --last), the games that hold them, and the totals per team game.
-void readGames(SeasonPage& page, const GameLog& log, const Split& split,
-               const SplitTotals& withLines) {
-    GameFilter games = split.games;
-    games.team.reset();
-    std::unordered_set<std::int64_t> shown;
+void readGames(SeasonPage& page, const SplitLines& split) {
+    std::vector<bool> shown(split.games.size());
     page.gameLogs.resize(page.players.size());
-    auto line = withLines.begin();
+    auto player = split.players.begin();
     for (std::size_t index = 0; index < page.players.size(); ++index) {
         const std::int32_t id = page.players[index].id;
-        line = std::lower_bound(
-            line, withLines.end(), id,
-            [](const GameLine& each, std::int32_t wanted) { return each.playerId < wanted; });
-        if (line == withLines.end() || line->playerId != id) continue;
-        std::vector<PlayerGameLine> lines = log.playerLines(id, games);
-        if (split.lastGames && lines.size() > static_cast<std::size_t>(*split.lastGames)) {
-            lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(*split.lastGames));
+        player = std::lower_bound(player, split.players.end(), id,
+                                  [](const SplitLines::Player& each, std::int32_t wanted) {
+                                      return each.playerId < wanted;
+                                  });
+        if (player == split.players.end() || player->playerId != id) continue;
+        std::vector<PlayerGameLine>& lines = page.gameLogs[index];
+        lines.reserve(player->lines.size());
+        for (const auto& [game, line] : player->lines) {
+            shown[game] = true;
+            lines.push_back({split.games[game], line});
         }
-        for (const PlayerGameLine& entry : lines) shown.insert(entry.game.game.id);
-        page.gameLogs[index] = std::move(lines);
     }
-    for (GameSummary& game : log.appliedGames(games)) {
-        if (shown.contains(game.game.id)) page.games.push_back(std::move(game));
+    for (std::size_t game = 0; game < split.games.size(); ++game) {
+        if (shown[game]) page.games.push_back(split.games[game]);
     }
     if (page.games.empty()) return;
     // A team's page counts its own games (a player who changed teams brings others).
@@ -278,13 +275,14 @@ SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const 
     const Split split = options.split.value_or(Split{});
     // The players with lines among the split's games: the figures with a split, and whose game
     // logs there are.
-    const SplitTotals withLines = withLog ? splitTotals(*options.log, split) : SplitTotals{};
+    const SplitLines lines = withLog ? splitLines(*options.log, split) : SplitLines{};
+    const SplitTotals withLines = totalsOf(lines);
     forEachPlayerFigures(file, teamSelection, "EXPORT", options.split ? &withLines : nullptr,
                          [&page](const PlayerFigures& figures) {
                              page.players.push_back(figures);
                              addFigures(page.totals, figures);
                          });
-    if (withLog) readGames(page, *options.log, split, withLines);
+    if (withLog) readGames(page, lines);
     return page;
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/gamelog/game_types.h"
@@ -37,6 +38,21 @@ struct GameFilter {
     std::optional<GameKind> kind{};
     std::optional<std::string> opponent{};  // case (ASCII letters) and trailing blanks ignored
 };
+
+// A split's lines: the applied games a filter takes and each player's lines among them (with
+// a number of last games, his last ones of them: the latest by date, then by number).
+struct SplitLines {
+    struct Player {
+        std::int32_t playerId = 0;
+        // In game order: the game's index in games and the line.
+        std::vector<std::pair<std::size_t, GameLine>> lines;
+    };
+    std::vector<GameSummary> games;  // by date, then by number
+    std::vector<Player> players;     // in player ID order; a player without a line has none
+};
+
+// Each player's lines of split summed, in player ID order.
+std::vector<GameLine> totalsOf(const SplitLines& split);
 
 class GameLog {
   public:
@@ -103,6 +119,9 @@ class GameLog {
     // by date, then by number). A player without a line there has none.
     std::vector<GameLine> splitTotals(const GameFilter& filter = {},
                                       std::optional<std::int64_t> lastGames = {}) const;
+    // The lines behind splitTotals, with their games: one read of the games and the lines.
+    SplitLines splitLines(const GameFilter& filter = {},
+                          std::optional<std::int64_t> lastGames = {}) const;
     // The first applied game (by number) of date whose lines are those of rows summed per
     // player, in any order: the same box score logged before.
     std::optional<Game> sameBoxScore(std::string_view date,

@@ -120,8 +120,9 @@ std::string SqliteStatement::text(int column) const {
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& path, Mode mode, int busyTimeoutMs)
     : name_(path.filename().string()) {
-    const int code =
-        sqlite3_open_v2(path.c_str(), &db_, openFlags(mode) | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // A connection is used by one thread: SQLite's locking of it on every call is not needed.
+    const int code = sqlite3_open_v2(
+        path.c_str(), &db_, openFlags(mode) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const std::string reason = reasonFor(db_, code);
         close();
@@ -213,6 +214,25 @@ void SqliteConnection::fail(std::string_view reason) const {
 void SqliteConnection::check(int code) const {
     const int primary = code & 0xff;
     if (primary != SQLITE_OK && primary != SQLITE_ROW && primary != SQLITE_DONE) fail(code);
+}
+
+bool SqliteConnection::inAutocommit() const {
+    return sqlite3_get_autocommit(db_) != 0;
+}
+
+SqliteSnapshot::SqliteSnapshot(const SqliteConnection& connection) : connection_(connection) {
+    if (!connection_.inAutocommit()) return;
+    connection_.prepare("BEGIN DEFERRED").run();
+    began_ = true;
+}
+
+SqliteSnapshot::~SqliteSnapshot() {
+    if (!began_ || connection_.inAutocommit()) return;
+    try {
+        // Nothing was written: the end of a read transaction cannot lose anything.
+        connection_.prepare("COMMIT").run();
+    } catch (const GameLogError&) {
+    }
 }
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& connection) : connection_(connection) {
