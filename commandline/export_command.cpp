@@ -1,11 +1,15 @@
 #include "commandline/export_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
+#include "base/text_format.h"
+#include "base/utf8.h"
 #include "commandline/command_line.h"
 #include "commandline/command_options.h"
 #include "commandline/league_jobs.h"
 #include "core/exports/season_page.h"
+#include "core/league/league_page.h"
 #include "core/league/league_reads.h"
 
 namespace bsk {
@@ -27,6 +31,7 @@ void writeSeasonPageJob(const ExportJob& job, DataFile& file, const Clock& clock
         page = readSeasonPage(file, job.teamSelection, clock.now(),
                               {.minGames = job.minGames, .log = log.get(), .split = job.split});
     });
+    page.title = job.title;
     std::unique_ptr<ReportSink> sink = openOutput(job.output, file, false, DestinationUse::Export);
     guarded(file, [&] {
         writeSeasonPage(page, [&sink](std::string_view bytes) { sink->write(bytes); });
@@ -57,7 +62,23 @@ int runLeagueExport(const ExportJob& job, const std::vector<std::string>& paths,
     const std::vector<LeagueFile> files = openLeagueForReading(paths, context);
     requireTeamInLeague(files, job.teamSelection);
     if (job.format == ExportFormat::Html) {
-        throw JobFailure("export --format html: the season page of a league is not made yet");
+        // One file's page is the file's own; several files' the league's.
+        if (files.size() == 1) {
+            writeSeasonPageJob(job, *files.front().file, context.clock);
+            return kExitDone;
+        }
+        SeasonPage page;
+        guardedLeague([&] {
+            page =
+                readLeaguePage(files, job.teamSelection, context.clock.now(),
+                               {.minGames = job.minGames, .split = job.split, .title = job.title});
+        });
+        std::unique_ptr<ReportSink> sink = openLeagueOutput(job.output, files);
+        guardedLeague([&] {
+            writeSeasonPage(page, [&sink](std::string_view bytes) { sink->write(bytes); });
+            sink->close();
+        });
+        return kExitDone;
     }
     std::optional<std::vector<SplitTotals>> splits;
     if (job.split) guardedLeague([&] { splits = leagueSplitTotals(files, *job.split); });
@@ -87,6 +108,11 @@ void setUpExport(CLI::App& command, ExportOptions& options) {
                     "the season page's leader chart leaves out the players with fewer games "
                     "(default 1)")
         ->option_text("N");
+    command
+        .add_option("--title", options.title,
+                    "the season page's title (default: the team, \"All players\" or, with "
+                    "several --data files, the teams' names)")
+        ->option_text("TEXT");
     addSplitOptions(command, options.split);
     addDataOption(command, options.data);
 }
@@ -101,6 +127,22 @@ ExportJob exportJobOf(const ExportOptions& options) {
             throw UsageError("--min-games: only the season page (--format html) has a chart");
         }
         job.minGames = wholeArgument(*options.minGames, 0, "--min-games");
+    }
+    if (options.title) {
+        if (job.format != ExportFormat::Html) {
+            throw UsageError("--title: only the season page (--format html) has a title");
+        }
+        const std::string& title = *options.title;
+        if (withoutTrailingBlanks(title).empty()) throw UsageError("--title: TEXT is empty");
+        if (utf8::validPrefixLength(title) != title.size()) {
+            throw UsageError("--title: TEXT is not UTF-8");
+        }
+        if (std::any_of(title.begin(), title.end(), [](char byte) {
+                return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
+            })) {
+            throw UsageError("--title: TEXT holds a control character");
+        }
+        job.title = title;
     }
     job.split = splitOf(options.split);
     if (!job.output.isStandardOutput() &&

@@ -17,6 +17,7 @@ struct ExportOptions {
     std::optional<std::string> team;
     std::string output = "-";
     std::optional<std::string> minGames;  // of the season page's leader chart
+    std::optional<std::string> title;     // of the season page
     SplitArguments split;
     std::vector<std::string> data;  // --data: a league's files (none: the data file here)
 };
@@ -28,11 +29,13 @@ struct ExportJob {
     std::string teamSelection;
     OutputTarget output;
     int minGames = 1;
+    std::optional<std::string> title;  // UTF-8 without control characters
     std::optional<Split> split;
 };
 
 // The options' values as the job takes them; throws UsageError (a printer name among them:
-// an export goes to a file; --min-games without the season page, which alone has a chart).
+// an export goes to a file; --min-games or --title without the season page, which alone has
+// a chart and a title; a title that is empty, not UTF-8 or holds a control character).
 ExportJob exportJobOf(const ExportOptions& options);
 
 // The rows of the export, or the season page dated by the clock.

@@ -1,10 +1,16 @@
 #include "commandline/import_command.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
 #include <sstream>
 #include <streambuf>
 #include <utility>
 
+#include "base/cp437.h"
+#include "base/text_format.h"
+#include "base/utf8.h"
+#include "commandline/command_options.h"
 #include "commandline/jobs.h"
 #include "commandline/standard_output.h"
 #include "core/imports/csv_header.h"
@@ -39,6 +45,62 @@ class StandardOutputBuffer : public std::streambuf {
     std::string pending_;
 };
 
+constexpr std::size_t kMaxOpponentLength = 40;
+
+std::string isoDate(int year, int month, int day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+}
+
+// --date as YYYY-MM-DD, a day of the calendar.
+std::string gameDateOf(const std::string& text) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char end = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3 ||
+        !std::chrono::year_month_day(std::chrono::year(year),
+                                     std::chrono::month(static_cast<unsigned>(month)),
+                                     std::chrono::day(static_cast<unsigned>(day)))
+             .ok()) {
+        throw UsageError("--date: " + text + " is not a date YYYY-MM-DD");
+    }
+    return text;
+}
+
+// --opponent: a name the screens could show (code page 437, where a control character has no
+// form).
+std::string opponentOf(const std::string& text) {
+    const std::string name(withoutTrailingBlanks(text));
+    const std::optional<std::string> bytes = cp437::fromUtf8(name);
+    if (!bytes) throw UsageError("--opponent: NAME has a character that the program cannot show");
+    if (utf8::codePointCount(name) > kMaxOpponentLength) {
+        throw UsageError("--opponent: NAME is longer than 40 characters");
+    }
+    return name;
+}
+
+GameDetails gameDetailsOf(const ImportOptions& options, const Clock& clock) {
+    const bool gameOptions = options.date || options.opponent || options.site ||
+                             options.opponentScore || options.gameKind;
+    if (options.kind != "games" && gameOptions) {
+        throw UsageError(
+            "--date, --opponent, --site, --opponent-score and --kind are for import games");
+    }
+    GameDetails details;
+    const DateTime now = clock.now();
+    details.date = options.date ? gameDateOf(*options.date) : isoDate(now.year, now.month, now.day);
+    if (options.opponent) details.opponent = opponentOf(*options.opponent);
+    if (options.site) details.site = siteNamed(*options.site);
+    if (options.opponentScore) {
+        details.opponentScore = wholeArgument(*options.opponentScore, 0, "--opponent-score");
+    }
+    if (options.gameKind) details.kind = kindNamed(*options.gameKind).value_or(GameKind::Regular);
+    return details;
+}
+
 }  // namespace
 
 void setUpImport(CLI::App& command, ImportOptions& options) {
@@ -71,11 +133,26 @@ void setUpImport(CLI::App& command, ImportOptions& options) {
                      "store a character that the data file cannot hold as ASCII (Nguy\u1EC5n "
                      "as Nguyen), each text so changed listed");
     command.add_flag("--again", options.again,
-                     "import players: also the rows of players already on file (the same "
-                     "names and team)");
+                     "players: also the rows of players already on file (the same names and "
+                     "team); games: a box score the game log already holds, once more");
+    command.add_option("--date", options.date, "games: the game's date (today by default)")
+        ->option_text("YYYY-MM-DD");
+    command.add_option("--opponent", options.opponent, "games: the other team")
+        ->option_text("NAME");
+    command.add_option("--site", options.site, "games: home, away or neutral")
+        ->option_text("SITE")
+        ->check(CLI::IsMember({"home", "away", "neutral"}));
+    command.add_option("--opponent-score", options.opponentScore, "games: the other team's points")
+        ->option_text("N");
+    command
+        .add_option("--kind", options.gameKind,
+                    "games: regular (the default), playoff or exhibition")
+        ->option_text("KIND")
+        ->check(CLI::IsMember({"regular", "playoff", "exhibition"}));
 }
 
 int runImport(const ImportOptions& options, const Context& context) {
+    const GameDetails details = gameDetailsOf(options, context.clock);
     context.enterDirectory();
     const ImportKind kind = options.kind == "players" ? ImportKind::Players : ImportKind::Games;
     ImportSettings settings;
@@ -88,7 +165,7 @@ int runImport(const ImportOptions& options, const Context& context) {
     out.exceptions(std::ios::badbit);
     std::ostringstream err;
     try {
-        const int status = runImport(kind, ".", options.file, out, err, settings);
+        const int status = runImport(kind, ".", options.file, out, err, settings, details);
         writeStandardError(err.str());
         return status;
     } catch (const ReportOutputError& error) {

@@ -16,6 +16,12 @@ struct ImportOptions {
     std::optional<std::string> separator;  // comma, semicolon or tab (",", ";", a tab)
     std::vector<std::string> ignored;      // --ignore NAME, each time given
     bool transliterate = false;
+    // games: the game the rows make.
+    std::optional<std::string> date;  // YYYY-MM-DD; today by default
+    std::optional<std::string> opponent;
+    std::optional<std::string> site;  // home, away or neutral
+    std::optional<std::string> opponentScore;
+    std::optional<std::string> gameKind;  // regular (the default), playoff or exhibition
     bool again = false;
 };
 

@@ -19,7 +19,7 @@ ReportKind reportKindNamed(const std::string& name) {
 
 }  // namespace
 
-void setUpReport(CLI::App& command, ReportOptions& options) {
+void setUpReport(CLI::App& command, ReportCommandOptions& options) {
     command
         .add_option("kind", options.kind,
                     "offensive, defensive, personal (statistics) or ids (the ID listing)")
@@ -36,7 +36,7 @@ void setUpReport(CLI::App& command, ReportOptions& options) {
                      "UTF-8 instead of code page 437 (always on a terminal)");
 }
 
-ReportJob reportJobOf(const ReportOptions& options) {
+ReportJob reportJobOf(const ReportCommandOptions& options) {
     ReportJob job;
     job.output = outputTargetOf(options.output);
     job.kind = reportKindNamed(options.kind);
@@ -45,7 +45,7 @@ ReportJob reportJobOf(const ReportOptions& options) {
     return job;
 }
 
-int runReport(const ReportOptions& options, const Context& context) {
+int runReport(const ReportCommandOptions& options, const Context& context) {
     const ReportJob job = reportJobOf(options);
     DataFile file;
     openDataFileForReading(context, file);

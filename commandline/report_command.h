@@ -10,14 +10,14 @@
 
 namespace bsk {
 
-struct ReportOptions {
+struct ReportCommandOptions {
     std::string kind;  // offensive, defensive, personal or ids
     std::optional<std::string> team;
     std::string output = "-";
     bool utf8 = false;
 };
 
-void setUpReport(CLI::App& command, ReportOptions& options);
+void setUpReport(CLI::App& command, ReportCommandOptions& options);
 
 struct ReportJob {
     ReportKind kind = ReportKind::Offensive;
@@ -27,9 +27,9 @@ struct ReportJob {
 };
 
 // The options' values as the job takes them; throws UsageError.
-ReportJob reportJobOf(const ReportOptions& options);
+ReportJob reportJobOf(const ReportCommandOptions& options);
 
 // The report dated by the clock.
-int runReport(const ReportOptions& options, const Context& context);
+int runReport(const ReportCommandOptions& options, const Context& context);
 
 }  // namespace bsk

@@ -10,12 +10,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 2
-cmake --build "$build" --target bsktball bench_reports bench_commandline bench_splits bench_terminal bench_startup bench_import bench_live bench_league \
+cmake --build "$build" --target bsktball bench_reports bench_commandline bench_splits bench_terminal bench_startup bench_import bench_live bench_league bench_game_log \
     -j "$(nproc)" >/dev/null || exit 2
 
 echo "$(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC')"
 status=0
-for bench in bench_reports bench_commandline bench_splits bench_terminal bench_startup bench_import bench_live bench_league; do
+for bench in bench_reports bench_commandline bench_splits bench_terminal bench_startup bench_import bench_live bench_league bench_game_log; do
     echo
     echo "== $bench"
     BSKTBALL_PROGRAM="$build/bsktball" "$build/bench/$bench" || status=1

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "core/data/control_record.h"
@@ -39,5 +40,12 @@ void forEachPlayerInto(DataFile& file, std::string_view teamSelection, std::stri
 // call.
 void forEachPlayer(DataFile& file, std::string_view teamSelection, std::string_view step,
                    const std::function<void(std::int16_t, RecordBuffer&)>& visit);
+
+// The same walk over the records numbered recordNumbers only (ascending; numbers outside 2 to
+// 32767 are passed over): the records in between are not read, so a walk over a few players
+// reads a few blocks of the file. It ends where the file does.
+void forEachListedPlayer(DataFile& file, std::span<const std::int32_t> recordNumbers,
+                         std::string_view teamSelection, std::string_view step,
+                         const std::function<void(std::int16_t, RecordBuffer&)>& visit);
 
 }  // namespace bsk

@@ -5,7 +5,6 @@
 // are his lines there summed (games too), his names and team the data file's. A player without
 // a line there is left out.
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,6 +27,8 @@ struct Split {
 using SplitTotals = std::vector<GameLine>;
 
 SplitTotals splitTotals(const GameLog& log, const Split& split);
+// The split's lines with their games (GameLog::splitLines); totalsOf gives their totals.
+SplitLines splitLines(const GameLog& log, const Split& split);
 
 // Calls visit with the figures of each player that teamSelection takes, in record order (the
 // players walk): from the stored counts, or with split from the player's summed lines (the
@@ -44,17 +45,18 @@ void forEachPlayerFigures(DataFile& file, std::string_view teamSelection, std::s
         });
         return;
     }
-    // Both in ID order: the split's line of each player is found by walking along.
+    // Only the records of the players with lines are read, in ID order, as the split is.
+    std::vector<std::int32_t> ids;
+    ids.reserve(split->size());
+    for (const GameLine& line : *split) ids.push_back(line.playerId);
     auto line = split->begin();
-    forEachPlayerInto(file, teamSelection, step, figures.record, [&](std::int16_t id) {
-        line = std::lower_bound(
-            line, split->end(), id,
-            [](const GameLine& each, std::int32_t wanted) { return each.playerId < wanted; });
-        if (line != split->end() && line->playerId == id) {
-            setFigureCounts(figures, id, *line);
-            visit(std::as_const(figures));
-        }
-    });
+    forEachListedPlayer(file, ids, teamSelection, step,
+                        [&](std::int16_t id, const RecordBuffer& record) {
+                            while (line->playerId != id) ++line;
+                            figures.record = record;
+                            setFigureCounts(figures, id, *line);
+                            visit(std::as_const(figures));
+                        });
 }
 
 }  // namespace bsk

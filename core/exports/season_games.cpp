@@ -35,11 +35,16 @@ void appendHeads(std::string& out, std::initializer_list<std::string_view> heads
     out += "</tr></thead>\n";
 }
 
-std::string teamName(const std::string& team) {
+}  // namespace
+
+std::string gameTeamText(const std::string& team) {
     return team.empty() ? "(players of several teams)" : team;
 }
 
-}  // namespace
+std::int64_t teamGames(const std::vector<GameSummary>& games, std::string_view team) {
+    return std::count_if(games.begin(), games.end(),
+                         [team](const GameSummary& game) { return game.game.team == team; });
+}
 
 std::string gameScoreText(const GameSummary& game) {
     std::string text = std::to_string(game.teamPoints);
@@ -97,7 +102,7 @@ void appendGamesSection(std::string& out, const SeasonPage& page) {
         out += "<ul class=\"record\">\n";
         for (const auto& [team, games] : teams) {
             out += "<li>";
-            appendHtmlEscaped(out, teamName(team));
+            appendHtmlEscaped(out, gameTeamText(team));
             out += ": <strong>";
             out += recordText(games);
             out += "</strong> in ";
@@ -118,7 +123,7 @@ void appendGamesSection(std::string& out, const SeasonPage& page) {
         out += "<tr>";
         appendCell(out, std::to_string(game.game.id), "n");
         appendCell(out, game.game.date);
-        if (severalTeams) appendCell(out, teamName(game.game.team));
+        if (severalTeams) appendCell(out, gameTeamText(game.game.team));
         appendCell(out, gameOpponentText(game.game));
         appendCell(out, kindName(game.game.kind));
         appendCell(out, gameScoreText(game), "n");

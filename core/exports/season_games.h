@@ -14,6 +14,10 @@ namespace bsk {
 std::string gameScoreText(const GameSummary& game);
 // "vs Owls", "at Owls" (an away game), "vs Owls (neutral)"; "?" for an opponent not known.
 std::string gameOpponentText(const Game& game);
+// A game's team as the page names it: "(players of several teams)" for none.
+std::string gameTeamText(const std::string& team);
+// The number of games of team among games: the G of its totals, which are per team game.
+std::int64_t teamGames(const std::vector<GameSummary>& games, std::string_view team);
 // Wins and losses (and ties when there are any) of the games whose opponent's score is known:
 // "3–1", "3–1–1".
 std::string recordText(const std::vector<GameSummary>& games);

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <span>
 #include <string_view>
-#include <unordered_set>
 
 #include "base/cp437.h"
 #include "base/text_format.h"
@@ -186,41 +185,72 @@ void appendTable(PendingOutput& output, const SeasonPage& page, const TableGroup
     out += "</tr></tfoot>\n</table>\n</div>\n</section>\n";
 }
 
+// The columns of a team's totals, after its name.
+constexpr std::array kTeamColumns{
+    Column::Games,  Column::Pts, Column::Ppg, Column::Reb,   Column::Rpg,    Column::Ast,
+    Column::Apg,    Column::Fgm, Column::Fga, Column::FgPct, Column::Fg3m,   Column::Fg3a,
+    Column::Fg3Pct, Column::Ftm, Column::Fta, Column::FtPct, Column::Oreb,   Column::Dreb,
+    Column::Stl,    Column::Blk, Column::Pf,  Column::Tov,   Column::AstTov,
+};
+
+void appendTeamTotals(std::string& out, const LeaguePart& league) {
+    out +=
+        "<section id=\"team-totals\">\n<h2>Team totals</h2>\n<div class=\"scroll\">\n"
+        "<table class=\"team-totals sortable\">\n<thead><tr>"
+        "<th scope=\"col\" title=\"team\">Team</th>";
+    for (const Column column : kTeamColumns) appendHead(out, column);
+    out += "</tr></thead>\n<tbody>\n";
+    for (const TeamTotals& team : league.teams) {
+        out += "<tr><td";
+        if (team.perTeamGame) out += " title=\"G: team games; per game: per team game\"";
+        out += '>';
+        appendHtmlEscaped(out, team.team.empty() ? "(no team)" : team.team);
+        out += "</td>";
+        for (const Column column : kTeamColumns) appendCell(out, column, team.totals);
+        out += "</tr>\n";
+    }
+    out += "</tbody>\n</table>\n</div>\n";
+    if (std::any_of(league.teams.begin(), league.teams.end(),
+                    [](const TeamTotals& team) { return team.perTeamGame; })) {
+        out +=
+            "<p class=\"note\">G: the team's games in the game logs, the per-game figures per "
+            "team game; for a team without games there, G and the per-game figures are its "
+            "players' games.</p>\n";
+    }
+    out += "</section>\n";
+}
+
 }  // namespace
 
 namespace {
 
 // The game log's part of the page: each player's lines among the split's games (his last
 // lastGames of them with --last), the games that hold them, and the totals per team game.
-void readGames(SeasonPage& page, const GameLog& log, const Split& split,
-               const SplitTotals& withLines) {
-    GameFilter games = split.games;
-    games.team.reset();
-    std::unordered_set<std::int64_t> shown;
+void readGames(SeasonPage& page, const SplitLines& split) {
+    std::vector<bool> shown(split.games.size());
     page.gameLogs.resize(page.players.size());
-    auto line = withLines.begin();
+    auto player = split.players.begin();
     for (std::size_t index = 0; index < page.players.size(); ++index) {
         const std::int32_t id = page.players[index].id;
-        line = std::lower_bound(
-            line, withLines.end(), id,
-            [](const GameLine& each, std::int32_t wanted) { return each.playerId < wanted; });
-        if (line == withLines.end() || line->playerId != id) continue;
-        std::vector<PlayerGameLine> lines = log.playerLines(id, games);
-        if (split.lastGames && lines.size() > static_cast<std::size_t>(*split.lastGames)) {
-            lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(*split.lastGames));
+        player = std::lower_bound(player, split.players.end(), id,
+                                  [](const SplitLines::Player& each, std::int32_t wanted) {
+                                      return each.playerId < wanted;
+                                  });
+        if (player == split.players.end() || player->playerId != id) continue;
+        std::vector<PlayerGameLine>& lines = page.gameLogs[index];
+        lines.reserve(player->lines.size());
+        for (const auto& [game, line] : player->lines) {
+            shown[game] = true;
+            lines.push_back({split.games[game], line});
         }
-        for (const PlayerGameLine& entry : lines) shown.insert(entry.game.game.id);
-        page.gameLogs[index] = std::move(lines);
     }
-    for (GameSummary& game : log.appliedGames(games)) {
-        if (shown.contains(game.game.id)) page.games.push_back(std::move(game));
+    for (std::size_t game = 0; game < split.games.size(); ++game) {
+        if (shown[game]) page.games.push_back(split.games[game]);
     }
     if (page.games.empty()) return;
     // A team's page counts its own games (a player who changed teams brings others).
-    const auto teamGames = std::count_if(
-        page.games.begin(), page.games.end(),
-        [&page](const GameSummary& game) { return page.team && game.game.team == *page.team; });
-    page.totals.games = teamGames > 0 ? teamGames : static_cast<std::int64_t>(page.games.size());
+    const std::int64_t own = page.team ? teamGames(page.games, *page.team) : 0;
+    page.totals.games = own > 0 ? own : static_cast<std::int64_t>(page.games.size());
 }
 
 }  // namespace
@@ -245,18 +275,19 @@ SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const 
     const Split split = options.split.value_or(Split{});
     // The players with lines among the split's games: the figures with a split, and whose game
     // logs there are.
-    const SplitTotals withLines = withLog ? splitTotals(*options.log, split) : SplitTotals{};
+    const SplitLines lines = withLog ? splitLines(*options.log, split) : SplitLines{};
+    const SplitTotals withLines = totalsOf(lines);
     forEachPlayerFigures(file, teamSelection, "EXPORT", options.split ? &withLines : nullptr,
                          [&page](const PlayerFigures& figures) {
                              page.players.push_back(figures);
                              addFigures(page.totals, figures);
                          });
-    if (withLog) readGames(page, *options.log, split, withLines);
+    if (withLog) readGames(page, lines);
     return page;
 }
 
 void writeSeasonPage(const SeasonPage& page, const ExportOutput& output) {
-    const std::string title = page.team ? *page.team : "All players";
+    const std::string title = page.title ? *page.title : page.team ? *page.team : "All players";
     PendingOutput pageOutput(output);
     std::string& out = pageOutput.text();
     out +=
@@ -277,12 +308,21 @@ void writeSeasonPage(const SeasonPage& page, const ExportOutput& output) {
     out += " \u00B7 ";
     out += std::to_string(page.players.size());
     out += page.players.size() == 1 ? " player" : " players";
+    if (page.league) {
+        out += " \u00B7 ";
+        out += std::to_string(page.league->files);
+        out += " data files";
+    }
     if (!page.games.empty()) {
         out += " \u00B7 ";
         out += std::to_string(page.games.size());
         out += page.games.size() == 1 ? " game" : " games";
     }
     out += "</p>\n</header>\n<main>\n";
+    if (page.league) {
+        appendStandingsSection(out, page.league->standings);
+        if (!page.players.empty()) appendTeamTotals(out, *page.league);
+    }
     if (page.players.empty()) {
         out += "<p class=\"none\" id=\"no-players\">";
         out += page.team ? "There are no players in this team." : "There are no players on file.";

@@ -15,22 +15,42 @@
 #include "core/exports/player_export.h"
 #include "core/exports/player_figures.h"
 #include "core/exports/player_split.h"
+#include "core/exports/season_standings.h"
 #include "core/gamelog/game_log.h"
 
 namespace bsk {
 
+// One team's totals on a league's page: its players' figures summed.
+struct TeamTotals {
+    std::string team;  // the players' team, UTF-8 without trailing blanks
+    // With games in the logs, its games are the team's games (per game: per team game).
+    PlayerFigures totals{};
+    bool perTeamGame = false;
+};
+
+// What a league's page (several data files) holds besides the players.
+struct LeaguePart {
+    std::size_t files = 0;
+    std::vector<TeamStanding> standings;  // from the applied games of every file's log
+    std::vector<TeamTotals> teams;        // in the order of the teams' first players
+};
+
 struct SeasonPage {
     std::optional<std::string> team;  // UTF-8 without trailing blanks; none: every player
+    // The page's title (UTF-8); none: the team, or "All players".
+    std::optional<std::string> title;
     DateTime date;
-    std::vector<PlayerFigures> players;  // in ID order
+    std::vector<PlayerFigures> players;  // in ID order (a league's: file after file)
     // The sums over the players; with games, its games are the number of team games.
-    PlayerFigures totals;
+    PlayerFigures totals{};
     int minGames = 1;  // players with fewer games are not in the leader chart
     // The applied games of the page's team (every team's for all players) that the figures
     // come from, in date order; none without a game log.
     std::vector<GameSummary> games;
     // Each player's lines among those games in date order, as players (empty without a log).
     std::vector<std::vector<PlayerGameLine>> gameLogs;
+    // A league's standings and team totals; none on a data file's own page.
+    std::optional<LeaguePart> league;
 
     // The players are of more than one team (the charts then name each one's team).
     bool severalTeams() const;

@@ -34,8 +34,13 @@ th.n, .stats td:first-child, .stats td:nth-child(n+5), .stats tfoot td, td.n { t
 .stats tbody tr:nth-child(even) td:nth-child(-n+2) { background: var(--stripe); }
 .stats thead th:nth-child(-n+2) { z-index: 2; }
 .record { margin: 0 0 .6rem; padding: 0; list-style: none; }
-table.games, table.log { width: auto; }
-#games .scroll, .game-log .scroll { width: fit-content; max-width: 100%; }
+table.games, table.log, table.standings, table.team-totals { width: auto; }
+#games .scroll, .game-log .scroll, #standings .scroll, #team-totals .scroll { width: fit-content; max-width: 100%; }
+/* A team's name stays in view while its row scrolls sideways. */
+table.sortable td:first-child { position: sticky; left: 0; z-index: 1; background: #fff; }
+table.sortable tbody tr:nth-child(even) td:first-child { background: var(--stripe); }
+table.sortable td:nth-child(n+2) { text-align: right; }
+.note { margin: .4rem 0 0; color: var(--muted); font-size: .9em; }
 details.game-log { margin: .3rem 0; }
 details.game-log summary { cursor: pointer; padding: .2rem 0; }
 details.game-log .scroll { margin: .3rem 0 .6rem; }
@@ -67,7 +72,7 @@ td.none, p.none { color: var(--muted); }
   figure { break-inside: avoid; }
   h2 { break-after: avoid; }
   .scroll { overflow: visible; border: 0; }
-  .stats th, .stats td { position: static; }
+  .stats th, .stats td, table.sortable td { position: static; }
   details.game-log:not([open]) { display: none; }
   table { width: auto; font-size: 7pt; }
   th, td { padding: 1px 3px; }
@@ -80,7 +85,7 @@ td.none, p.none { color: var(--muted); }
 
 // Sorts a table by the column whose head is clicked (or gets Enter or Space): numbers highest
 // first, texts from A, the same head again reverses. Undefined values (a dash) stay last; equal
-// values keep ID order.
+// values keep the page's order (ID order; a league's: file after file, then by ID).
 inline constexpr std::string_view kSeasonPageScript = R"js(
 (function () {
   'use strict';
@@ -89,8 +94,12 @@ inline constexpr std::string_view kSeasonPageScript = R"js(
     var value = parseFloat(cell.hasAttribute('data-v') ? cell.getAttribute('data-v') : cell.textContent);
     return isNaN(value) ? null : value;
   }
-  document.querySelectorAll('table.stats').forEach(function (table) {
+  document.querySelectorAll('table.stats, table.sortable').forEach(function (table) {
     var heads = Array.prototype.slice.call(table.tHead.rows[0].cells);
+    var place = new Map();
+    Array.prototype.forEach.call(table.tBodies[0].rows, function (row, index) {
+      place.set(row, index);
+    });
     heads.forEach(function (head, column) {
       var numeric = head.classList.contains('n');
       var first = numeric ? 'descending' : 'ascending';
@@ -102,12 +111,12 @@ inline constexpr std::string_view kSeasonPageScript = R"js(
         head.setAttribute('aria-sort', order);
         var body = table.tBodies[0];
         var rows = Array.prototype.map.call(body.rows, function (row) {
-          return { row: row, key: key(row.cells[column], numeric), id: key(row.cells[0], true) };
+          return { row: row, key: key(row.cells[column], numeric), place: place.get(row) };
         });
         rows.sort(function (a, b) {
           var by = a.key === null ? (b.key === null ? 0 : 1) : b.key === null ? -1
             : sign * (numeric ? a.key - b.key : a.key.localeCompare(b.key));
-          return by || a.id - b.id;
+          return by || a.place - b.place;
         });
         var sorted = document.createDocumentFragment();
         rows.forEach(function (entry) { sorted.appendChild(entry.row); });

@@ -11,7 +11,7 @@ namespace bsk {
 namespace {
 
 [[noreturn]] void failOn(const std::filesystem::path& path, int error) {
-    throw GameLogError(path.filename().string() + ": " + fileProblem(error));
+    throw GameLogError(path.filename().string() + ": " + fileProblem(error), error);
 }
 
 void check(const std::filesystem::path& path, int error) {
@@ -76,11 +76,14 @@ std::filesystem::path logBackupPathFor(const std::filesystem::path& dataFile) {
 }
 
 void backUpPair(DataFile& dataFile, GameLog& log) {
+    backUpPair(dataFile, log, dataBytes(dataFile));
+}
+
+void backUpPair(DataFile& dataFile, GameLog& log, std::string_view content) {
     const std::filesystem::path dataBackup = backupPathFor(dataFile.path());
     const std::filesystem::path logBackup = logBackupPathFor(dataFile.path());
     removeLeftovers(dataBackup);
     removeLeftovers(logBackup);
-    const std::string content = dataBytes(dataFile);
     StagedFile staged;
     check(dataBackup, stageBackup(dataFile.path(), dataFile.descriptor(), content, staged));
     if (log.exists()) {

@@ -24,6 +24,8 @@ std::filesystem::path logBackupPathFor(const std::filesystem::path& dataFile);
 // its log (SQLite's online backup), each written to a temporary file, synced and renamed.
 // Throws GameLogError naming the file and the reason.
 void backUpPair(DataFile& dataFile, GameLog& log);
+// The same with the data file's present bytes already read.
+void backUpPair(DataFile& dataFile, GameLog& log, std::string_view dataContent);
 
 // Puts the pair back as the data file and its log (a pair without a log backup removes the
 // log, with its -wal and -shm files), keeping what it replaced as the new pair, so that a

@@ -11,7 +11,7 @@ namespace bsk {
 namespace {
 
 [[noreturn]] void failOnDataFile(const DataFile& dataFile, int error) {
-    throw GameLogError(dataFileName(dataFile) + ": " + fileProblem(error));
+    throw GameLogError(dataFileName(dataFile) + ": " + fileProblem(error), error);
 }
 
 // Step 2: the change recorded as pending with the new data file's digest.
@@ -77,8 +77,19 @@ std::int64_t changeTotals(DataFile& dataFile, GameLog& log, std::string_view new
     }
     reached(ChangeStep::Renamed);
 
+    // Step 4 need not be on the disk before the job ends: lost in a crash, the game is still
+    // pending with the digest of the data file in place, and the next open completes it.
     const std::optional<Game> pending = log.game(id);
-    if (pending) complete(log, *pending);
+    if (pending) {
+        log.setSyncedCommits(false);
+        try {
+            complete(log, *pending);
+        } catch (const GameLogError&) {
+            log.setSyncedCommits(true);
+            throw;
+        }
+        log.setSyncedCommits(true);
+    }
     reached(ChangeStep::Applied);
     return id;
 }
@@ -90,12 +101,15 @@ void completePendingChanges(DataFile& dataFile, GameLog& log) {
     removeLeftovers(dataFile.path());
     const std::filesystem::path replaced = replacedPathOf(dataFile);
     if (replaced != dataFile.path()) removeLeftovers(replaced);
+    const std::vector<Game> pending = log.pendingGames();
+    // Nothing stopped: the data file need not be read.
+    if (pending.empty() && !log.pairDigest()) return;
     std::string content;
     if (const int error = readWholeFile(dataFile.descriptor(), content)) {
         failOnDataFile(dataFile, error);
     }
     const std::string digest = digestOf(content);
-    for (const Game& game : log.pendingGames()) {
+    for (const Game& game : pending) {
         if (game.digest == digest) {
             complete(log, game);
         } else {

@@ -2,10 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace bsk {
@@ -170,6 +174,112 @@ std::string gameText(std::int64_t id) {
     return "game " + std::to_string(id);
 }
 
+// Where a game goes in date order: its date's first 16 bytes as two numbers that order as the
+// bytes do, the date's length, then its number (two longer dates are compared whole on a tie).
+struct DateOrder {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::size_t length = 0;
+    std::int64_t id = 0;
+    std::size_t index = 0;
+};
+
+DateOrder dateOrderOf(const Game& game, std::size_t index) {
+    DateOrder order{.length = game.date.size(), .id = game.id, .index = index};
+    for (std::size_t at = 0; at < 16; ++at) {
+        const std::uint64_t byte =
+            at < game.date.size() ? static_cast<unsigned char>(game.date[at]) : 0;
+        std::uint64_t& half = at < 8 ? order.high : order.low;
+        half = half << 8 | byte;
+    }
+    return order;
+}
+
+// The games by date, then by number, as ORDER BY g.date, g.game_id gives them.
+void sortByDate(std::vector<GameSummary>& games) {
+    std::vector<DateOrder> order;
+    order.reserve(games.size());
+    for (std::size_t index = 0; index < games.size(); ++index) {
+        order.push_back(dateOrderOf(games[index].game, index));
+    }
+    std::sort(order.begin(), order.end(), [&games](const DateOrder& one, const DateOrder& other) {
+        if (std::tie(one.high, one.low) != std::tie(other.high, other.low)) {
+            return std::tie(one.high, one.low) < std::tie(other.high, other.low);
+        }
+        if (one.length > 16 && other.length > 16) {
+            const int compared = games[one.index].game.date.compare(games[other.index].game.date);
+            if (compared != 0) return compared < 0;
+        }
+        return std::tie(one.length, one.id) < std::tie(other.length, other.id);
+    });
+    std::vector<GameSummary> sorted;
+    sorted.reserve(games.size());
+    for (const DateOrder& each : order) sorted.push_back(std::move(games[each.index]));
+    games = std::move(sorted);
+}
+
+// The split's lines, in a snapshot: the applied games filter takes, in date order then by
+// number (withTexts: whole; else their numbers and dates only), then each game's lines by its key,
+// from the latest game back, with what they add up to. With lastGames a player's lines are taken
+// until he has lastGames of them, and the walk ends when every player who has a line in the
+// log has them all: the latest games are read, not the whole log.
+SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
+                          std::optional<std::int64_t> lastGames, bool withTexts) {
+    SplitLines split;
+    const SqliteSnapshot snapshot(db);
+    {
+        // Put in order here: SQLite's sort of the rows costs more than the query.
+        SqliteStatement games =
+            db.prepare(sql({"SELECT ", withTexts ? kGameColumns : "g.game_id, g.date",
+                            " FROM games g WHERE", kFilter}));
+        bindFilter(games, filter);
+        while (games.step()) {
+            GameSummary& game = split.games.emplace_back();
+            if (withTexts) {
+                game.game = gameAt(db, games);
+            } else {
+                game.game.id = games.integer(0);
+                game.game.date = games.text(1);
+            }
+        }
+    }
+    sortByDate(split.games);
+    if (lastGames && *lastGames <= 0) return split;
+    const std::size_t keep =
+        lastGames ? static_cast<std::size_t>(*lastGames) : std::numeric_limits<std::size_t>::max();
+    std::int64_t unfinished =
+        lastGames ? db.queryInteger("SELECT count(*) FROM (SELECT DISTINCT player_id FROM lines)")
+                  : -1;
+    std::unordered_map<std::int32_t, std::size_t> playerAt;
+    SqliteStatement lines =
+        db.prepare(sql({"SELECT ", kLineColumns, " FROM lines l WHERE l.game_id = ?"}));
+    for (std::size_t place = split.games.size(); place-- > 0 && unfinished != 0;) {
+        GameSummary& game = split.games[place];
+        lines.bind(1, game.game.id);
+        while (lines.step()) {
+            const GameLine line = lineAt(lines, 0);
+            game.teamPoints += line.points();
+            ++game.players;
+            const auto [at, added] = playerAt.try_emplace(line.playerId, split.players.size());
+            if (added) split.players.push_back({line.playerId, {}});
+            std::vector<std::pair<std::size_t, GameLine>>& taken = split.players[at->second].lines;
+            if (taken.size() < keep) {
+                taken.emplace_back(place, line);
+                if (taken.size() == keep) --unfinished;
+            }
+        }
+        lines.reset();
+    }
+    for (SplitLines::Player& player : split.players) {
+        std::reverse(player.lines.begin(), player.lines.end());
+    }
+    std::sort(split.players.begin(), split.players.end(),
+              [](const SplitLines::Player& one, const SplitLines::Player& other) {
+                  return one.playerId < other.playerId;
+              });
+    return split;
+}
+
 }  // namespace
 
 std::filesystem::path GameLog::pathFor(const std::filesystem::path& dataFile) {
@@ -188,7 +298,8 @@ GameLog::GameLog(std::filesystem::path path, Access access, std::chrono::millise
                                             : SqliteConnection::Mode::ReadWrite,
                 busyTimeoutMs_);
     SqliteConnection& db = *db_;
-    db.execute("PRAGMA foreign_keys = ON");
+    // Foreign keys act on changes only: a connection that reads has no use for them.
+    if (access_ == Access::ReadWrite) db.execute("PRAGMA foreign_keys = ON");
     const std::int64_t version = db.queryInteger("PRAGMA user_version");
     if (version == kGameLogSchemaVersion) {
         hasSchema_ = true;
@@ -289,6 +400,10 @@ void GameLog::setState(std::int64_t id, GameState state) {
     SqliteStatement update = db.prepare("UPDATE games SET state = ? WHERE game_id = ?");
     update.bind(1, stateName(state)).bind(2, id);
     changeOne(db, std::move(update), "no " + gameText(id));
+}
+
+void GameLog::setSyncedCommits(bool synced) {
+    writable().execute(synced ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
 }
 
 void GameLog::returnToLive(std::int64_t id) {
@@ -408,22 +523,27 @@ std::vector<PlayerGameLine> GameLog::playerLines(std::int32_t playerId,
     return lines;
 }
 
+std::vector<GameLine> totalsOf(const SplitLines& split) {
+    std::vector<GameLine> totals;
+    totals.reserve(split.players.size());
+    for (const SplitLines::Player& player : split.players) {
+        GameLine& sum = totals.emplace_back();
+        sum.playerId = player.playerId;
+        for (const auto& [game, line] : player.lines) addCounts(sum, line);
+    }
+    return totals;
+}
+
 std::vector<GameLine> GameLog::splitTotals(const GameFilter& filter,
                                            std::optional<std::int64_t> lastGames) const {
-    std::vector<GameLine> totals;
-    if (!hasSchema_) return totals;
-    SqliteStatement query = db_->prepare(sql(
-        {"WITH chosen AS (SELECT ", kLineColumns,
-         ", row_number() OVER (PARTITION BY l.player_id ORDER BY g.date DESC, g.game_id DESC)"
-         " AS recent FROM lines l JOIN games g ON g.game_id = l.game_id WHERE",
-         kFilter,
-         ") SELECT player_id, sum(games), sum(ftm), sum(fta), sum(fg2m), sum(fg2a), sum(fg3m),"
-         " sum(fg3a), sum(oreb), sum(dreb), sum(ast), sum(stl), sum(blk), sum(pf), sum(tov)"
-         " FROM chosen WHERE ?7 IS NULL OR recent <= ?7 GROUP BY player_id ORDER BY player_id"}));
-    bindFilter(query, filter);
-    query.bind(7, lastGames);
-    while (query.step()) totals.push_back(lineAt(query, 0));
-    return totals;
+    if (!hasSchema_) return {};
+    return totalsOf(readSplitLines(*db_, filter, lastGames, false));
+}
+
+SplitLines GameLog::splitLines(const GameFilter& filter,
+                               std::optional<std::int64_t> lastGames) const {
+    if (!hasSchema_) return {};
+    return readSplitLines(*db_, filter, lastGames, true);
 }
 
 std::optional<Game> GameLog::sameBoxScore(std::string_view date,
@@ -460,6 +580,14 @@ std::vector<GameEvent> GameLog::events(std::int64_t gameId) const {
     return events;
 }
 
+std::int64_t GameLog::nextGameId() const {
+    if (!hasSchema_) return 1;
+    return db_->queryInteger(
+               "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'games'), 0),"
+               " coalesce((SELECT max(game_id) FROM games), 0))") +
+           1;
+}
+
 std::vector<std::string> GameLog::integrityProblems() const {
     std::vector<std::string> problems;
     if (!db_) return problems;
@@ -494,8 +622,9 @@ void GameLog::copyInto(const std::filesystem::path& destination,
                        std::string_view pairDigest) const {
     if (!db_) throw GameLogError(path_.filename().string() + ": no log to copy");
     db_->copyInto(destination);
+    // The copy is synced whole by its taker before it is renamed into place.
     SqliteConnection copy(destination, SqliteConnection::Mode::ReadWrite, busyTimeoutMs_);
-    copy.execute("PRAGMA synchronous = FULL");
+    copy.execute("PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF");
     SqliteTransaction transaction(copy);
     copy.execute(
         "DROP TABLE IF EXISTS backup_pair;"

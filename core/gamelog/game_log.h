@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/gamelog/game_types.h"
@@ -37,6 +38,21 @@ struct GameFilter {
     std::optional<GameKind> kind{};
     std::optional<std::string> opponent{};  // case (ASCII letters) and trailing blanks ignored
 };
+
+// A split's lines: the applied games a filter takes and each player's lines among them (with
+// a number of last games, his last ones of them: the latest by date, then by number).
+struct SplitLines {
+    struct Player {
+        std::int32_t playerId = 0;
+        // In game order: the game's index in games and the line.
+        std::vector<std::pair<std::size_t, GameLine>> lines;
+    };
+    std::vector<GameSummary> games;  // by date, then by number
+    std::vector<Player> players;     // in player ID order; a player without a line has none
+};
+
+// Each player's lines of split summed, in player ID order.
+std::vector<GameLine> totalsOf(const SplitLines& split);
 
 class GameLog {
   public:
@@ -72,6 +88,9 @@ class GameLog {
     // The applied game id in state removing with digest.
     void markRemoving(std::int64_t id, std::string_view digest);
     void setState(std::int64_t id, GameState state);
+    // Whether each commit is synced before it returns (on by default). Off only for a change
+    // whose loss in a crash the next completePendingChanges() mends (step 4 of game_change.h).
+    void setSyncedCommits(bool synced);
     // A live game's end taken back: its lines and opponent's score out, state live again (the
     // events stay).
     void returnToLive(std::int64_t id);
@@ -100,12 +119,19 @@ class GameLog {
     // by date, then by number). A player without a line there has none.
     std::vector<GameLine> splitTotals(const GameFilter& filter = {},
                                       std::optional<std::int64_t> lastGames = {}) const;
+    // The lines behind splitTotals, with their games: one read of the games and the lines.
+    SplitLines splitLines(const GameFilter& filter = {},
+                          std::optional<std::int64_t> lastGames = {}) const;
     // The first applied game (by number) of date whose lines are those of rows summed per
     // player, in any order: the same box score logged before.
     std::optional<Game> sameBoxScore(std::string_view date,
                                      const std::vector<GameLine>& rows) const;
     // The events of a game in seq order.
     std::vector<GameEvent> events(std::int64_t gameId) const;
+    // The number the next game recorded gets (a number is never given twice), so that a job
+    // can report it before the change is made; the writer holds the data file's exclusive
+    // lock, so no other game is recorded meanwhile.
+    std::int64_t nextGameId() const;
 
     // For the check: SQLite's integrity check (empty when sound) and every line as stored.
     std::vector<std::string> integrityProblems() const;

@@ -12,10 +12,16 @@
 
 namespace bsk {
 
-// A game log that cannot be used: the message names the file and the reason.
+// A game log (or a file of the backup pair) that cannot be used: the message names the file
+// and the reason; systemError() is the errno behind it, or 0.
 class GameLogError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit GameLogError(const std::string& message, int systemError = 0)
+        : std::runtime_error(message), systemError_(systemError) {}
+    int systemError() const { return systemError_; }
+
+  private:
+    int systemError_;
 };
 
 enum class GameSite { Home, Away, Neutral };
@@ -85,26 +91,28 @@ struct GameLine {
     bool operator==(const GameLine&) const = default;
 };
 
-// The counts of a line with their names in messages, in the order of the log's columns.
+// The counts of a line with their names in messages and their column names, in the order of
+// the log's columns.
 struct CountField {
     std::int64_t GameLine::*count;
     std::string_view name;
+    std::string_view key;
 };
 inline constexpr CountField kCountFields[] = {
-    {&GameLine::games, "games"},
-    {&GameLine::ftm, "free throws made"},
-    {&GameLine::fta, "free throws attempted"},
-    {&GameLine::fg2m, "field goals made"},
-    {&GameLine::fg2a, "field goals attempted"},
-    {&GameLine::fg3m, "three-pointers made"},
-    {&GameLine::fg3a, "three-pointers attempted"},
-    {&GameLine::oreb, "offensive rebounds"},
-    {&GameLine::dreb, "defensive rebounds"},
-    {&GameLine::ast, "assists"},
-    {&GameLine::stl, "steals"},
-    {&GameLine::blk, "blocks"},
-    {&GameLine::pf, "fouls"},
-    {&GameLine::tov, "turnovers"},
+    {&GameLine::games, "games", "games"},
+    {&GameLine::ftm, "free throws made", "ftm"},
+    {&GameLine::fta, "free throws attempted", "fta"},
+    {&GameLine::fg2m, "field goals made", "fg2m"},
+    {&GameLine::fg2a, "field goals attempted", "fg2a"},
+    {&GameLine::fg3m, "three-pointers made", "fg3m"},
+    {&GameLine::fg3a, "three-pointers attempted", "fg3a"},
+    {&GameLine::oreb, "offensive rebounds", "oreb"},
+    {&GameLine::dreb, "defensive rebounds", "dreb"},
+    {&GameLine::ast, "assists", "ast"},
+    {&GameLine::stl, "steals", "stl"},
+    {&GameLine::blk, "blocks", "blk"},
+    {&GameLine::pf, "fouls", "pf"},
+    {&GameLine::tov, "turnovers", "tov"},
 };
 
 // The lines of rows: one per player in ID order, a player's rows summed (games included).

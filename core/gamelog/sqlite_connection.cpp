@@ -120,8 +120,9 @@ std::string SqliteStatement::text(int column) const {
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& path, Mode mode, int busyTimeoutMs)
     : name_(path.filename().string()) {
-    const int code =
-        sqlite3_open_v2(path.c_str(), &db_, openFlags(mode) | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // A connection is used by one thread: SQLite's locking of it on every call is not needed.
+    const int code = sqlite3_open_v2(
+        path.c_str(), &db_, openFlags(mode) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const std::string reason = reasonFor(db_, code);
         close();
@@ -185,8 +186,9 @@ std::int64_t SqliteConnection::changes() const {
 
 void SqliteConnection::copyInto(const std::filesystem::path& destination) const {
     SqliteConnection copy(destination, Mode::Create, 0);
-    // The copy is a new file until it is renamed into place: no journal while it is made.
-    copy.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL");
+    // The copy is a new file until it is renamed into place (its taker syncs it first): no
+    // journal and no sync while it is made.
+    copy.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
     sqlite3_backup* backup = sqlite3_backup_init(copy.db_, "main", db_, "main");
     if (backup == nullptr) copy.fail(sqlite3_errcode(copy.db_));
     const int stepped = sqlite3_backup_step(backup, -1);
@@ -212,6 +214,25 @@ void SqliteConnection::fail(std::string_view reason) const {
 void SqliteConnection::check(int code) const {
     const int primary = code & 0xff;
     if (primary != SQLITE_OK && primary != SQLITE_ROW && primary != SQLITE_DONE) fail(code);
+}
+
+bool SqliteConnection::inAutocommit() const {
+    return sqlite3_get_autocommit(db_) != 0;
+}
+
+SqliteSnapshot::SqliteSnapshot(const SqliteConnection& connection) : connection_(connection) {
+    if (!connection_.inAutocommit()) return;
+    connection_.prepare("BEGIN DEFERRED").run();
+    began_ = true;
+}
+
+SqliteSnapshot::~SqliteSnapshot() {
+    if (!began_ || connection_.inAutocommit()) return;
+    try {
+        // Nothing was written: the end of a read transaction cannot lose anything.
+        connection_.prepare("COMMIT").run();
+    } catch (const GameLogError&) {
+    }
 }
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& connection) : connection_(connection) {

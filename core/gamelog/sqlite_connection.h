@@ -86,6 +86,8 @@ class SqliteConnection {
     [[noreturn]] void fail(std::string_view reason) const;
     // Throws for a result code that is not success (OK, ROW, DONE).
     void check(int code) const;
+    // True when no transaction is open.
+    bool inAutocommit() const;
 
   private:
     void close() noexcept;
@@ -107,6 +109,20 @@ class SqliteTransaction {
   private:
     SqliteConnection& connection_;
     bool open_ = true;
+};
+
+// A read transaction (BEGIN DEFERRED): the statements run while it is held see one state of
+// the file. Inside another transaction it does nothing, that one's state being seen already.
+class SqliteSnapshot {
+  public:
+    explicit SqliteSnapshot(const SqliteConnection& connection);
+    ~SqliteSnapshot();
+    SqliteSnapshot(const SqliteSnapshot&) = delete;
+    SqliteSnapshot& operator=(const SqliteSnapshot&) = delete;
+
+  private:
+    const SqliteConnection& connection_;
+    bool began_ = false;
 };
 
 }  // namespace bsk

@@ -1,7 +1,9 @@
 #include "core/gamelog/stored_totals.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "base/text_format.h"
 #include "core/data/player_walk.h"
 #include "core/data/team_selection.h"
 
@@ -25,18 +27,59 @@ constexpr std::int64_t kLargestCount = 32767;
 
 }  // namespace
 
+GameLine storedLine(const RecordBuffer& record, std::int32_t playerId) {
+    GameLine line;
+    line.playerId = playerId;
+    for (std::size_t index = 0; index < std::size(kStoredFields); ++index) {
+        line.*kCountFields[index].count = recordNumber(record, kStoredFields[index]);
+    }
+    return line;
+}
+
 StoredTotals readStoredTotals(DataFile& file) {
     StoredTotals totals;
     totals.nextRecord = file.readNextRecord(kStep);
     forEachPlayer(file, kAllTeams, kStep, [&totals](std::int16_t id, const RecordBuffer& record) {
-        GameLine line;
-        line.playerId = id;
-        for (std::size_t index = 0; index < std::size(kStoredFields); ++index) {
-            line.*kCountFields[index].count = recordNumber(record, kStoredFields[index]);
-        }
-        totals.players.push_back(line);
+        totals.players.push_back(storedLine(record, id));
     });
     return totals;
+}
+
+std::variant<std::string, ShortCount> totalsWithout(std::string_view content,
+                                                    std::span<const GameLine> lines) {
+    std::string changed(content);
+    const std::size_t records = content.size() / kRecordSize;
+    std::int64_t nextRecord = 0;
+    if (records >= 1) {
+        RecordBuffer control{};
+        std::memcpy(control.data(), content.data(), kRecordSize);
+        nextRecord = recordNumber(control, kNextRecordField);
+    }
+    for (const GameLine& line : lines) {
+        const auto index = static_cast<std::size_t>(line.playerId) - 1;
+        if (line.playerId < kFirstPlayerRecord || line.playerId >= nextRecord || index >= records) {
+            return ShortCount{line.playerId, false, {}, {}, 0, 0};
+        }
+        RecordBuffer record{};
+        std::memcpy(record.data(), changed.data() + index * kRecordSize, kRecordSize);
+        PlayerRecord player(record);
+        for (std::size_t field = 0; field < std::size(kStoredFields); ++field) {
+            const std::int64_t stored = player.number(kStoredFields[field]);
+            const std::int64_t logged = line.*kCountFields[field].count;
+            if (stored < logged) {
+                return ShortCount{
+                    line.playerId,
+                    true,
+                    std::string(withoutTrailingBlanks(player.text(TextField::LastName))),
+                    kCountFields[field].name,
+                    stored,
+                    logged};
+            }
+            player.setNumber(kStoredFields[field], static_cast<std::int16_t>(stored - logged));
+        }
+        std::memcpy(changed.data() + index * kRecordSize, record.data(), kRecordSize);
+    }
+    return changed;
 }
 
 std::optional<std::string> totalsWithLines(std::string_view content,

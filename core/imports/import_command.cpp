@@ -10,6 +10,10 @@
 #include "core/data/backup_file.h"
 #include "core/data/data_file.h"
 #include "core/data/file_problem.h"
+#include "core/gamelog/backup_pair.h"
+#include "core/gamelog/game_change.h"
+#include "core/gamelog/game_text.h"
+#include "core/gamelog/game_views.h"
 #include "core/imports/csv_reader.h"
 #include "core/imports/printable_text.h"
 
@@ -31,6 +35,12 @@ std::string counted(std::size_t count, std::string_view noun) {
 
 int fail(std::ostream& err, std::string_view name, std::string_view reason) {
     err << "bsktball: " << printableText(name) << ": " << reason << '\n';
+    return kFailed;
+}
+
+// A failure of the game log or the backup pair: its message names the file.
+int failOnLog(std::ostream& err, const GameLogError& error, std::string_view after = {}) {
+    err << "bsktball: " << error.what() << after << '\n';
     return kFailed;
 }
 
@@ -151,9 +161,12 @@ int listProblems(const ImportResult& result, const std::string& csvName, std::os
     return kFailed;
 }
 
-// The new data file in place: created, or the backup kept and the data file replaced.
-int putInPlace(const ImportTarget& target, int dataFd, const std::string& content,
-               const std::string& newContent, std::ostream& err) {
+// The new data file in place: created, or the backup pair kept and the data file replaced (by
+// the four steps with the log when the import makes a game).
+int putInPlace(const ImportTarget& target, DataFile& dataFile, GameLog* log,
+               const std::string& content, const std::string& newContent,
+               const std::optional<LogChange>& change, std::ostream& err) {
+    const int dataFd = dataFile.descriptor();
     if (target.creating) {
         if (const int error = target.replacingEmpty
                                   ? replaceWholeFile(target.dataPath, newContent, dataFd)
@@ -162,8 +175,14 @@ int putInPlace(const ImportTarget& target, int dataFd, const std::string& conten
         }
         return 0;
     }
-    if (const int error = writeBackup(target.dataPath, dataFd, content)) {
-        return fail(err, kBackupFileName, fileProblem(error) + kNothingImported);
+    try {
+        backUpPair(dataFile, *log, content);
+        if (change) {
+            changeTotals(dataFile, *log, newContent, *change);
+            return 0;
+        }
+    } catch (const GameLogError& error) {
+        return failOnLog(err, error, kNothingImported);
     }
     if (const int error = replaceWholeFile(target.replacedPath, newContent, dataFd)) {
         return fail(err, target.dataName, fileProblem(error) + kNothingImported);
@@ -171,11 +190,41 @@ int putInPlace(const ImportTarget& target, int dataFd, const std::string& conten
     return 0;
 }
 
+// The game the rows make, or the reason it is refused (the players of several teams, a box
+// score logged before); its line is printed to out.
+int gameChange(const GameLog& log, const std::string& content, const std::string& newContent,
+               const GameDetails& details, bool again, const std::string& csvName,
+               std::optional<LogChange>& change, std::ostream& out, std::ostream& err) {
+    const ImportedGame imported = importedGame(content, newContent);
+    if (imported.severalTeams) {
+        return fail(err, csvName,
+                    "import one file per team; each team's game names the other as opponent");
+    }
+    if (!again) {
+        if (const std::optional<Game> same = log.sameBoxScore(details.date, imported.lines)) {
+            return fail(err, csvName,
+                        "the same box score is already game " + std::to_string(same->id) + " (" +
+                            shownText(same->date) +
+                            (same->opponent.empty() ? "" : ", " + shownText(same->opponent)) +
+                            "); --again imports it once more");
+        }
+    }
+    change.emplace();
+    change->kind = LogChange::Kind::AddGame;
+    change->game = gameOf(imported, details, csvName);
+    change->lines = imported.lines;
+    GameSummary summary{change->game, 0, static_cast<std::int32_t>(imported.lines.size())};
+    summary.game.id = log.nextGameId();
+    for (const GameLine& line : imported.lines) summary.teamPoints += line.points();
+    out << gameDoneLine(summary) << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int runImport(ImportKind kind, const std::filesystem::path& directory,
               const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err,
-              const ImportSettings& options) {
+              const ImportSettings& options, const GameDetails& details) {
     const std::string csvName = csvFile.string();
     int openError = 0;
     const UniqueFd csv = openRegularFile(csvFile, openError);
@@ -194,7 +243,16 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
     // it or backs it up takes its owner, mode, ACL and attributes from it.
     const int dataFd = dataFile.descriptor();
     std::string content;
+    std::optional<GameLog> log;
     if (!target.creating) {
+        // Before anything else, a change of the totals and the log that was stopped is
+        // completed or undone.
+        try {
+            log.emplace(GameLog::pathFor(target.dataPath), GameLog::Access::ReadWrite);
+            completePendingChanges(dataFile, *log);
+        } catch (const GameLogError& error) {
+            return failOnLog(err, error);
+        }
         if (const int status = readDataFile(target, dataFd, content, err)) return status;
     }
 
@@ -222,17 +280,30 @@ int runImport(ImportKind kind, const std::filesystem::path& directory,
         S_ISDIR(backupStatus.st_mode)) {
         return fail(err, kBackupFileName, fileProblem(EISDIR) + "; the backup cannot be kept");
     }
+    std::optional<LogChange> change;
+    if (kind == ImportKind::Games && log) {
+        try {
+            if (const int status = gameChange(*log, content, result.content, details, options.again,
+                                              csvName, change, out, err)) {
+                return status;
+            }
+        } catch (const GameLogError& error) {
+            return failOnLog(err, error);
+        }
+    }
     // What the import reports is out before anything changes: when it cannot be written,
     // nothing is imported, and a script that runs the import again adds the players once.
     for (const ImportProblem& note : result.notes) {
         err << printableText(csvName) << ':' << note.line << ": " << note.reason << '\n';
     }
-    out << doneText(kind, result);
+    // An import of games that makes a game prints the game's line instead of its sums.
+    if (!change) out << doneText(kind, result);
     out.flush();
     if (!out) {
         return fail(err, "standard output", std::string("cannot be written") + kNothingImported);
     }
-    return putInPlace(target, dataFd, content, result.content, err);
+    return putInPlace(target, dataFile, log ? &*log : nullptr, content, result.content, change,
+                      err);
 }
 
 }  // namespace bsk

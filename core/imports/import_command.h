@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "core/imports/game_import.h"
 #include "core/imports/import_engine.h"
 
 namespace bsk {
@@ -18,8 +19,15 @@ namespace bsk {
 // err, leaves the data file and the backup as they were and returns 1: out failing (its error state
 // after the flush, or what it throws) changes nothing, and out holds the lines only when the
 // failure came after them.
+//
+// An import of games into a data file makes one game in its game log (details): the game's line
+// ("game N: ...", core/gamelog/game_text.h) is printed instead of the sums, before the change,
+// and the data file and the log change together by the four steps (core/gamelog/game_change.h).
+// The players of several teams, or a box score logged before (unless options.again), are
+// refused. Every import keeps the backup pair first, and completes or undoes a change that was
+// stopped before it reads the data file.
 int runImport(ImportKind kind, const std::filesystem::path& directory,
               const std::filesystem::path& csvFile, std::ostream& out, std::ostream& err,
-              const ImportSettings& options = {});
+              const ImportSettings& options = {}, const GameDetails& details = {});
 
 }  // namespace bsk

@@ -1,7 +1,8 @@
 #include "fullscreen/service/bsktcomm.h"
 
 #include "base/whole_file.h"
-#include "core/data/backup_file.h"
+#include "core/gamelog/backup_pair.h"
+#include "core/gamelog/game_change.h"
 #include "fullscreen/service/bsktcons.h"
 
 namespace bsk {
@@ -34,8 +35,12 @@ void Bsktcomm::openOrCreate() {
     file_.setStatus(file_status::Ok);
     file_.open();
     // Held for this run alone: what a creation or an import killed before its rename left
-    // beside the data file can go.
-    if (file_.status() == file_status::Ok) removeLeftovers(file_.path());
+    // beside the data file can go, and a change of the totals and the log that was stopped is
+    // completed or undone.
+    if (file_.status() == file_status::Ok) {
+        log_.emplace(GameLog::pathFor(file_.path()), GameLog::Access::ReadWrite);
+        completePendingChanges(file_, *log_);
+    }
     if (file_.status() != file_status::NotFound) return;
 
     screen_.CLEARSCREEN();
@@ -47,6 +52,7 @@ void Bsktcomm::openOrCreate() {
     // Failures here are not tested: a handle left not open fails the first GETMAX.
     file_.setStatus(file_status::Ok);
     file_.create(control);
+    if (file_.isOpen()) log_.emplace(GameLog::pathFor(file_.path()), GameLog::Access::ReadWrite);
 }
 
 ControlRecord Bsktcomm::GETMAX() {
@@ -85,9 +91,14 @@ void Bsktcomm::writeRecord(std::int32_t recordNumber, const RecordBuffer& record
 
 void Bsktcomm::keepBackup(std::string_view step) {
     if (backupKept_) return;
-    removeLeftovers(backupPathFor(file_.path()));
-    if (const int error = backUpDataFile(file_.path(), file_.descriptor()))
-        SHOWFILEERROR(statusForErrno(error), step);
+    try {
+        if (!log_) log_.emplace(GameLog::pathFor(file_.path()), GameLog::Access::ReadWrite);
+        backUpPair(file_, *log_);
+    } catch (const GameLogError& error) {
+        SHOWFILEERROR(error.systemError() != 0 ? statusForErrno(error.systemError())
+                                               : file_status::IllegalRequest,
+                      step);
+    }
     backupKept_ = true;
 }
 

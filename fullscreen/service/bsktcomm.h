@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/clock.h"
 #include "core/data/data_file.h"
+#include "core/gamelog/game_log.h"
 #include "fullscreen/screen/screen.h"
 
 namespace bsk {
@@ -28,7 +30,9 @@ class Bsktcomm {
     Bsktcomm(Screen& screen, const Clock& clock, std::filesystem::path directory = ".");
 
     // Opens BSKTBALL.DAT, or creates it with its ControlRecord (showing
-    // "Creating BSKTBALL.DAT") when it is missing.
+    // "Creating BSKTBALL.DAT") when it is missing; then, before anything else, completes or
+    // undoes a change of the totals and the game log that was stopped (a missing log is not
+    // made). A game log that cannot be used throws GameLogError (main prints it).
     void openOrCreate();
 
     // The control record; it is left in the record buffer.
@@ -42,7 +46,8 @@ class Bsktcomm {
     RecordBuffer readStoredRecord(std::int32_t recordNumber, std::string_view step);
     void writeRecord(std::int32_t recordNumber, const RecordBuffer& record, std::string_view step);
     // Before a write sequence: the open file must still be the data file found by name, and
-    // before the run's first one the file as it is is kept as the backup BSKTBALL.BAK.
+    // before the run's first one the file and its game log as they are are kept as the backup
+    // pair BSKTBALL.BAK and BSKTBALL.DB.BAK.
     void beginWriteSequence(std::string_view step);
     // Runs a step of the data file (or a whole report over it); a DataFileError it throws
     // ends on the FILE ERROR screen.
@@ -68,6 +73,7 @@ class Bsktcomm {
     Screen& screen_;
     const Clock& clock_;
     DataFile file_;
+    std::optional<GameLog> log_;  // once the data file is open
     RecordBuffer buffer_{};
     bool backupKept_ = false;
 };

@@ -623,6 +623,127 @@ class CommandLine(unittest.TestCase):
         return path
 
 
+def league_teams():
+    """Three teams' files of the league: (directory, players, games). Each team plays four games,
+    the last without the opponent's score; the players score with their ID and the game."""
+    teams = []
+    for number, (team, wins) in enumerate((("Lions", 3), ("Hawks", 1), ("Eagles", 2))):
+        players = [{"lastName": "%s%d" % (team[:3], index), "firstName": "P", "team": team.ljust(20),
+                    "games": 4, "ftAttempts": 10 + index, "ftMade": 5 + index + number,
+                    "fgAttempts": 30, "fgMade": 10 + 2 * index}
+                   for index in range(3 + number)]
+        games = []
+        for game in range(4):
+            lines = [{"id": index + 2, "ftm": index + game, "fta": index + game + 1,
+                      "fg2m": 2 + number, "fg2a": 6} for index in range(len(players))]
+            points = sum(line_points(dict(line, fg3m=0)) for line in lines)
+            entry = {"date": "2026-01-%02d" % (3 + 7 * game), "team": team,
+                     "opponent": "Rivals", "lines": lines}
+            if game < 3:
+                entry["opponentScore"] = points - 1 if game < wins else points + 1
+            games.append(entry)
+        teams.append((team.lower(), players, games, wins))
+    return teams
+
+
+class League(BrowserCase):
+    """The season page of three teams' files: the standings, the team totals, the leaders
+    across the league; a click sorts."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(prefix="bsktball-browser-")
+        cls.teams = league_teams()
+        command = [ARGS.bsktball, "-C", cls.root, "export", "--format", "html"]
+        for directory, players, games, _ in cls.teams:
+            for name, content in (("players.json", players), ("games.json", games)):
+                with open(os.path.join(cls.root, directory + "-" + name), "w",
+                          encoding="utf-8") as out:
+                    json.dump(content, out)
+            subprocess.run([ARGS.make_data_file, os.path.join(cls.root, directory + "-players.json"),
+                            os.path.join(cls.root, directory),
+                            os.path.join(cls.root, directory + "-games.json")], check=True)
+            command += ["--data", directory]
+        pages = os.path.join(cls.root, "site")
+        os.makedirs(pages)
+        result = subprocess.run(command, capture_output=True, timeout=60)
+        if result.returncode != 0:
+            raise RuntimeError("page command failed: %s" % result.stderr.decode())
+        with open(os.path.join(pages, "league.html"), "wb") as out:
+            out.write(result.stdout)
+        cls.site = Site(pages)
+        cls.driver = start_browser(os.path.join(cls.root, "profile"))
+
+    def cells(self, selector):
+        return self.js("return Array.from(document.querySelectorAll(arguments[0] + ' tbody tr'),"
+                       " r => Array.from(r.cells, c => c.textContent));", selector)
+
+    def test_the_standings_render_in_order_of_win_percentage(self):
+        self.load("league")
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text,
+                         "Lions, Hawks, Eagles")
+        self.assertEqual([e for e in self.driver.get_log("browser")], [])
+        rows = self.cells("table.standings")
+        self.assertEqual([row[0] for row in rows], ["Lions", "Eagles", "Hawks"])
+        heads = [th.text.strip(" \u25B2\u25BC") for th in
+                 self.driver.find_elements(By.CSS_SELECTOR, "table.standings thead th")]
+        self.assertEqual(heads, ["Team", "G", "W", "L", "Pct", "PF", "PA", "Diff", "No score"])
+        for directory, _, games, wins in self.teams:
+            row = [r for r in rows if r[0].lower() == directory][0]
+            scored = [g for g in games if "opponentScore" in g]
+            points = sum(sum(line_points(dict(l, fg3m=0)) for l in g["lines"]) for g in scored)
+            against = sum(g["opponentScore"] for g in scored)
+            with self.subTest(team=directory):
+                self.assertEqual(row[1:4], ["4", str(wins), str(3 - wins)])
+                self.assertEqual(row[5:7], [str(points), str(against)])
+                self.assertEqual(row[8], "1")
+        self.assertTrue(self.driver.find_element(By.ID, "no-score").text.startswith(
+            "3 games have no opponent's score"))
+
+    def test_team_totals_and_the_leaders_across_the_league(self):
+        self.load("league")
+        rows = self.cells("table.team-totals")
+        self.assertEqual([row[0] for row in rows], ["Lions", "Hawks", "Eagles"])
+        for row, (_, players, _, _) in zip(rows, self.teams):
+            points = sum(p["ftMade"] + 2 * p["fgMade"] for p in players)
+            self.assertEqual(row[1:3], ["4", str(points)])
+            self.assertAlmostEqual(float(row[3]), points / 4, delta=0.05)  # per team game
+        # Every file's players in the tables; the leaders of all of them, named with the team.
+        self.assertEqual(len(self.rows(self.tables()[0])),
+                         sum(len(players) for _, players, _, _ in self.teams))
+        labels = [t.text for t in
+                  self.driver.find_elements(By.CSS_SELECTOR, "#points-chart text.label")]
+        self.assertEqual(len(labels), 10)
+        self.assertEqual(labels[0], "Eag4, P (Eagles)")  # the most points per game
+        self.assertEqual({label.split("(")[1] for label in labels},
+                         {"Lions)", "Hawks)", "Eagles)"})
+
+    def test_on_a_phone_the_league_needs_no_sideways_scrolling_of_the_page(self):
+        driver = start_browser(os.path.join(self.root, "profile-phone"), width=390, height=844,
+                               phone=True)
+        self.addCleanup(driver.quit)
+        driver.get(self.site.url("league"))
+        self.assertLessEqual(driver.execute_script(
+            "return document.documentElement.scrollWidth"), 390)
+        for box in driver.find_elements(By.CSS_SELECTOR, "#standings .scroll, #team-totals .scroll"):
+            self.assertLessEqual(box.rect["x"] + box.rect["width"], 390)
+
+    def test_a_click_sorts_the_standings_and_the_team_totals(self):
+        self.load("league")
+        for selector, label in (("table.standings", "PF"), ("table.team-totals", "PTS")):
+            with self.subTest(table=selector):
+                table = self.driver.find_element(By.CSS_SELECTOR, selector)
+                table.find_elements(By.CSS_SELECTOR, "thead th")[
+                    self.column_index(table, label)].click()
+                keys = self.column(table, label)
+                self.assertEqual(keys, sorted(keys, reverse=True))
+                self.assertNotEqual(keys, list(reversed(keys)))  # something to sort
+                table.find_elements(By.CSS_SELECTOR, "thead th")[
+                    self.column_index(table, "Team")].click()
+                names = self.column(table, "Team")
+                self.assertEqual(names, sorted(names))
+
+
 class Layout(unittest.TestCase):
     """Desktop, phone and print layouts, and the screenshots."""
 

@@ -71,7 +71,7 @@ std::string teamField(const std::string& team) {
     return field;
 }
 
-TEST(ReportOptions, ParsedValues) {
+TEST(ReportCommandOptions, ParsedValues) {
     const struct {
         std::vector<std::string> words;
         ReportKind kind;
@@ -118,8 +118,8 @@ TEST(ReportOptions, ParsedValues) {
     }
 }
 
-TEST(ReportOptions, JobValues) {
-    ReportOptions options;
+TEST(ReportCommandOptions, JobValues) {
+    ReportCommandOptions options;
     options.kind = "personal";
     options.team = "Eagles";
     options.output = "out.txt";
@@ -136,7 +136,7 @@ TEST(ReportOptions, JobValues) {
     EXPECT_TRUE(reportJobOf(options).output.isStandardOutput());
 }
 
-TEST(ReportOptions, UsageErrorsAfterParsing) {
+TEST(ReportCommandOptions, UsageErrorsAfterParsing) {
     expectUsageErrors(
         setUpReport, "report", reportJobOf,
         {
@@ -182,17 +182,38 @@ TEST(ExportOptions, ParsedAndJobValues) {
 }
 
 TEST(ExportOptions, UsageErrorsAfterParsing) {
-    expectUsageErrors(setUpExport, "export", exportJobOf,
-                      {
-                          {{"export", "--output="}, "--output: no output file named"},
-                          {{"export", "--output", "PRN:"},
-                           "--output: an export goes to a file; printer names are for reports"},
-                          {{"export", "--output", "lpt1 "},
-                           "--output: an export goes to a file; printer names are for reports"},
-                          // The team is looked at before the printer name.
-                          {{"export", "--output", "LPT2", "--team", "123456789012345678901"},
-                           "--team: TEAM is longer than 20 characters"},
-                      });
+    expectUsageErrors(
+        setUpExport, "export", exportJobOf,
+        {
+            {{"export", "--output="}, "--output: no output file named"},
+            {{"export", "--output", "PRN:"},
+             "--output: an export goes to a file; printer names are for reports"},
+            {{"export", "--output", "lpt1 "},
+             "--output: an export goes to a file; printer names are for reports"},
+            // The team is looked at before the printer name.
+            {{"export", "--output", "LPT2", "--team", "123456789012345678901"},
+             "--team: TEAM is longer than 20 characters"},
+            // A title is the season page's alone, and readable text.
+            {{"export", "--title", "League"},
+             "--title: only the season page (--format html) has a title"},
+            {{"export", "--format", "json", "--title", "League"},
+             "--title: only the season page (--format html) has a title"},
+            {{"export", "--format", "html", "--title", "  "}, "--title: TEXT is empty"},
+            {{"export", "--format", "html", "--title", "A\xFF"}, "--title: TEXT is not UTF-8"},
+            {{"export", "--format", "html", "--title", "A\x1B[2J"},
+             "--title: TEXT holds a control character"},
+            {{"export", "--format", "html", "--title", "Ligue \xC3\xA9t\xC3\xA9"}, ""},
+        });
+}
+
+TEST(ExportOptions, TheTitleIsKeptAsGiven) {
+    const ExportJob none =
+        exportJobOf(parsedOptions(setUpExport, "export", {"export", "--format", "html"}).options);
+    EXPECT_EQ(none.title, std::nullopt);
+    const ExportJob given = exportJobOf(
+        parsedOptions(setUpExport, "export", {"export", "--format", "html", "--title", "<A & B>"})
+            .options);
+    EXPECT_EQ(given.title, "<A & B>");
 }
 
 TEST(LeadersOptions, ParsedAndJobValues) {

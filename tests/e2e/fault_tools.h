@@ -29,6 +29,10 @@ inline constexpr bool kPreloadFaultsWork = true;
 #else
 inline constexpr bool kPreloadFaultsWork = true;
 #endif
+// AddressSanitizer reserves terabytes of address space for its shadow memory and keeps freed
+// blocks in quarantine, so a limit on the address space stops such a build before main and its
+// peak memory is not the program's: those measures are the plain build's.
+inline constexpr bool kMemoryLimitsWork = kPreloadFaultsWork;
 inline constexpr const char* kNoPreloadFaults =
     "libfiu's POSIX preload crashes a program built with AddressSanitizer; these faults run on "
     "the plain build";

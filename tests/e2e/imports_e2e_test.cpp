@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,20 @@ ProgramRun importRun(const fs::path& directory, const char* kind, const fs::path
     return {{"-C", directory.string(), "import", kind, file.string()}, directory};
 }
 
+// The same box score once more (the game log refuses it without --again).
+ProgramRun importAgainRun(const fs::path& directory, const fs::path& file) {
+    ProgramRun run = importRun(directory, "games", file);
+    run.arguments.push_back("--again");
+    return run;
+}
+
+// The line an import of games prints: the game's number, today's date, players and points.
+bool isGameLine(const std::string& out) {
+    static const std::regex line(
+        "game [0-9]+: [0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]+ players, [0-9]+ points\n");
+    return std::regex_match(out, line);
+}
+
 ProgramResult runImport(const fs::path& directory, const char* kind, const fs::path& file) {
     return runProgram(importRun(directory, kind, file));
 }
@@ -62,9 +77,11 @@ LimitedImport runLimitedImport(const fs::path& directory, const char* kind, cons
                                std::size_t limitBytes) {
     const fs::path peak = directory / "peak.txt";
     ProgramRun run = importRun(directory, kind, file);
-    run.launcher = {
-        "prlimit",    "--as=" + std::to_string(limitBytes), "--", "/usr/bin/time", "-f", "%M", "-o",
-        peak.string()};
+    run.launcher = {"/usr/bin/time", "-f", "%M", "-o", peak.string()};
+    if (kMemoryLimitsWork) {
+        run.launcher.insert(run.launcher.begin(),
+                            {"prlimit", "--as=" + std::to_string(limitBytes), "--"});
+    }
     LimitedImport limited{runProgram(run)};
     std::ifstream(peak) >> limited.peakKilobytes;
     fs::remove(peak);
@@ -95,7 +112,8 @@ class ImportsEndToEnd : public ::testing::Test {
                                          std::pair{"game-2.csv", "7 players, 95 points\n"}}) {
             const ProgramResult games = runImport(dir.path(), "games", sample(game));
             ASSERT_EQ(games.status, 0) << games.err;
-            EXPECT_EQ(games.out, done);
+            EXPECT_TRUE(isGameLine(games.out) && games.out.ends_with(std::string(", ") + done))
+                << games.out;
             EXPECT_EQ(games.err, "");
         }
     }
@@ -325,7 +343,7 @@ TEST_F(ImportsEndToEnd, RostersAndBoxScoresAsSpreadsheetsSaveThem) {
               ";;;;;;;;;;;;;\r\n");
     const ProgramResult game = runImport(dir.path(), "games", dir / "game.csv");
     EXPECT_EQ(game.status, 0) << game.err;
-    EXPECT_EQ(game.out, "2 players, 23 points\n");
+    EXPECT_TRUE(isGameLine(game.out) && game.out.ends_with(", 2 players, 23 points\n")) << game.out;
     test::PlayerData okafor = test::storedPlayer("Okafor", "Grace", "Lincoln Lions", "");
     okafor.games = 1;
     okafor.fgMade = 6;
@@ -513,7 +531,7 @@ TEST_F(ImportsEndToEnd, RefusedWhileTheFullScreenProgramRuns) {
     EXPECT_TRUE(test::fileText(data()) == before);
     session.sendKeys({"Escape"});
     ASSERT_EQ(session.waitForExit(), std::optional<int>(0)) << session.screen();
-    EXPECT_EQ(runImport(dir.path(), "games", sample("game-1.csv")).status, 0);
+    EXPECT_EQ(runProgram(importAgainRun(dir.path(), sample("game-1.csv"))).status, 0);
 }
 
 TEST_F(ImportsEndToEnd, TheBackupHoldsTheFileAsItWasBeforeTheRunsFirstChange) {
@@ -537,11 +555,12 @@ TEST_F(ImportsEndToEnd, TheBackupHoldsTheFileAsItWasBeforeTheRunsFirstChange) {
     }
     const std::string beforeImport = test::fileText(data());
     ASSERT_EQ(beforeImport.size(), 11 * kRecord);
-    ASSERT_EQ(runImport(dir.path(), "games", sample("game-1.csv")).status, 0);
+    ASSERT_EQ(runProgram(importAgainRun(dir.path(), sample("game-1.csv"))).status, 0);
     EXPECT_TRUE(test::fileText(backup()) == beforeImport);
     EXPECT_FALSE(test::fileText(data()) == beforeImport);
     EXPECT_EQ(test::namesIn(dir.path()),
-              (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
+              (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "BSKTBALL.DB",
+                                        "BSKTBALL.DB.BAK"}));
 }
 
 // A full-size file and a games file of thousands of rows.
@@ -563,6 +582,17 @@ class ImportCrashes : public ImportsEndToEnd {
         imported = result.content;
     }
     fs::path games() const { return dir / "games.csv"; }
+    fs::path noRows() const {
+        writeText(dir / "none.csv", "id,ftm\n");
+        return dir / "none.csv";
+    }
+    // The data file's game log and its backup gone with the data file put back by hand.
+    void removeGameLog() const {
+        for (const char* name :
+             {"BSKTBALL.DB", "BSKTBALL.DB-wal", "BSKTBALL.DB-shm", "BSKTBALL.DB.BAK"}) {
+            fs::remove(dir / name);
+        }
+    }
 
     std::string original;
     std::string imported;
@@ -583,10 +613,13 @@ TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         writeText(data(), original);
+        removeGameLog();
         StartedProgram import(importRun(dir.path(), "games", games()));
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         import.sendSignal(SIGKILL);
         import.finish();
+        // The next exclusive open completes or undoes the game the kill left in the log.
+        ASSERT_EQ(runImport(dir.path(), "games", noRows()).status, 0);
         const std::string after = test::fileText(data());
         const bool isOld = after == original;
         const bool isNew = after == imported;
@@ -601,10 +634,12 @@ TEST_F(ImportCrashes, KilledAtRandomMomentsTheFileIsTheOldOrTheNewOneAndSound) {
     std::cout << "[ kills ] " << oldSeen << " left the old file, " << newSeen << " the new one\n";
     // A later import clears what killed ones left behind.
     writeText(data(), original);
+    removeGameLog();
     ASSERT_EQ(runImport(dir.path(), "games", games()).status, 0);
     EXPECT_TRUE(test::fileText(data()) == imported);
     EXPECT_EQ(test::namesIn(dir.path()),
-              (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "games.csv"}));
+              (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "BSKTBALL.DB", "games.csv",
+                                        "none.csv"}));
 }
 
 TEST_F(ImportCrashes, PlayersPastTheLastRecordAreRefusedWhole) {
@@ -733,9 +768,11 @@ TEST_F(ImportsEndToEnd, ThePeakMemoryOfAnImportOfGamesDoesNotGrowWithTheFile) {
     ASSERT_EQ(largeRun.result.status, 0) << largeRun.result.err;
     // The program, the data file's image and fixed buffers: the CSV adds nothing.
     ASSERT_GT(smallRun.peakKilobytes, 0);
-    EXPECT_LT(largeRun.peakKilobytes - smallRun.peakKilobytes, 1024)
-        << smallRun.peakKilobytes << " KB for " << smallBytes << " bytes, "
-        << largeRun.peakKilobytes << " KB for " << largeBytes << " bytes";
+    if (kMemoryLimitsWork) {
+        EXPECT_LT(largeRun.peakKilobytes - smallRun.peakKilobytes, 1024)
+            << smallRun.peakKilobytes << " KB for " << smallBytes << " bytes, "
+            << largeRun.peakKilobytes << " KB for " << largeBytes << " bytes";
+    }
     const std::vector<RecordBuffer> records = test::readRecords(data());
     ASSERT_EQ(records.size(), kPlayers + 1u);
     EXPECT_EQ(recordNumber(records[1], NumberField::Games), 3100);
@@ -778,31 +815,34 @@ TEST_F(ImportsEndToEnd, AFailingWriteSyncOrRenameFailsTheImportAndLeavesTheOldFi
     ASSERT_NO_FATAL_FAILURE(importSamples());
     const std::string before = test::fileText(data());
     const std::string backupBefore = test::fileText(backup());
-    // A failing write fails the done line first, which is written before anything changes.
+    // The game's line goes out first, so a failing write fails there; a rename fails at the
+    // backup pair's first, the game log's backup.
     const struct {
         const char* failpoint;
-        const char* message;
-        const char* out;
+        const char* err;
+        bool lineOut;
     } cases[] = {
-        {"posix/io/rw/write,failinfo=28", "standard output: No space left on device", ""},
-        {"posix/io/rw/write,failinfo=5", "standard output: Input/output error", ""},
-        {"posix/io/sync/fsync,failinfo=5", "BSKTBALL.BAK: Illegal I/O Request",
-         "8 players, 95 points\n"},
-        {"posix/io/dir/rename,failinfo=30", "BSKTBALL.BAK: Write Protected Volume",
-         "8 players, 95 points\n"},
+        {"posix/io/rw/write,failinfo=28", "standard output: No space left on device", false},
+        {"posix/io/rw/write,failinfo=5", "standard output: Input/output error", false},
+        {"posix/io/sync/fsync,failinfo=5", "BSKTBALL.BAK: Illegal I/O Request", true},
+        {"posix/io/dir/rename,failinfo=30", "BSKTBALL.DB.BAK: Write Protected Volume", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failpoint);
-        ProgramRun run = importRun(dir.path(), "games", sample("game-1.csv"));
+        ProgramRun run = importAgainRun(dir.path(), sample("game-1.csv"));
         run.launcher = {"fiu-run", "-x", "-f", "", "-c", std::string("enable name=") + c.failpoint};
         const ProgramResult result = runProgram(run);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, std::string("bsktball: ") + c.message + "; nothing imported\n");
+        EXPECT_EQ(isGameLine(result.out), c.lineOut) << result.out;
+        EXPECT_EQ(result.err, std::string("bsktball: ") + c.err + "; nothing imported\n");
         EXPECT_TRUE(test::fileText(data()) == before);
         EXPECT_TRUE(test::fileText(backup()) == backupBefore);
         EXPECT_EQ(test::namesIn(dir.path()),
-                  (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT"}));
+                  (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "BSKTBALL.DB",
+                                            "BSKTBALL.DB.BAK"}));
+        EXPECT_EQ(runProgram({{"games", "--format", "csv"}, dir.path()}).out.find("\n3,"),
+                  std::string::npos)
+            << "a game logged by a failed import";
     }
 }
 

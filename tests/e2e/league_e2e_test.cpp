@@ -356,6 +356,196 @@ TEST_F(LeagueEndToEnd, AReadingJobWithAFileThatCannotBeUsedFailsWithNothingWritt
     EXPECT_EQ(test::fileText(dir / "hawks" / kDataFileName), hawks);
 }
 
+// The points of a box score's rows: ftm + 2 fg2m + 3 fg3m (the columns of kTeams' games).
+long boxScorePoints(const std::string& games) {
+    long points = 0;
+    const std::vector<std::vector<std::string>> rows = csvRows(games);
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        points +=
+            std::stol(rows[row][2]) + 2 * std::stol(rows[row][4]) + 3 * std::stol(rows[row][6]);
+    }
+    return points;
+}
+
+// The team of kTeams[team]: its directory's name capitalised.
+std::string teamName(std::size_t team) {
+    std::string name = kTeams[team].directory;
+    name[0] = static_cast<char>(std::toupper(name[0]));
+    return name;
+}
+
+// The points the players of a data file have on file.
+long filePoints(const fs::path& file) {
+    long points = 0;
+    const std::vector<RecordBuffer> records = test::readRecords(file);
+    for (std::size_t index = 1; index < records.size(); ++index) {
+        const PlayerRecord player(const_cast<RecordBuffer&>(records[index]));
+        points += player.number(NumberField::FTMade) + 2L * player.number(NumberField::FGMade) +
+                  3L * player.number(NumberField::ThreeMade);
+    }
+    return points;
+}
+
+// The rows of a box score of kTeams logged as a game of team on date with the opponent's score
+// (when known), by the four steps: the log and the totals agree.
+void logBoxScore(const fs::path& directory, const std::string& games, const std::string& team,
+                 const std::string& date, std::optional<long> opponentScore) {
+    DataFile file(directory);
+    file.open(DataFile::Access::ReadWrite);
+    GameLog log(GameLog::pathFor(file.path()), GameLog::Access::ReadWrite);
+    RecordImage image(test::fileText(directory / kDataFileName));
+    const NumberField fields[] = {
+        NumberField::Games,         NumberField::FTMade,      NumberField::FTAttempts,
+        NumberField::FGMade,        NumberField::FGAttempts,  NumberField::ThreeMade,
+        NumberField::ThreeAttempts, NumberField::OffRebounds, NumberField::DefRebounds,
+        NumberField::Assists,       NumberField::Steals,      NumberField::Blocks,
+        NumberField::Fouls,         NumberField::Turnovers};
+    std::vector<GameLine> lines;
+    const std::vector<std::vector<std::string>> rows = csvRows(games);
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        GameLine line;
+        line.playerId = std::stoi(rows[row][0]);
+        RecordBuffer record = *image.readRecord(line.playerId);
+        PlayerRecord player(record);
+        for (std::size_t count = 0; count < std::size(kCountFields); ++count) {
+            const long value = std::stol(rows[row][count + 1]);
+            line.*kCountFields[count].count = value;
+            player.setNumber(fields[count],
+                             static_cast<std::int16_t>(player.number(fields[count]) + value));
+        }
+        image.writeRecord(line.playerId, record);
+        lines.push_back(line);
+    }
+    Game game;
+    game.date = date;
+    game.team = team;
+    game.opponent = "Rivals";
+    game.opponentScore = opponentScore;
+    game.source = "box.csv";
+    changeTotals(file, log, image.content(), {LogChange::Kind::AddGame, game, lines, 0});
+}
+
+TEST_F(LeagueEndToEnd, TheLeaguesSeasonPageHoldsTheStandingsFromTheLogsTeamTotalsAndLeaders) {
+    // Each team's box score logged as a game with the opponent's score: the Lions win by 2,
+    // the Hawks lose by 6, the Eagles tie; the Hawks have one more game, without a score.
+    const long margins[] = {2, -6, 0};
+    const long games[] = {1, 2, 1};
+    std::vector<long> points;
+    for (std::size_t team = 0; team < std::size(kTeams); ++team) {
+        points.push_back(boxScorePoints(kTeams[team].games));
+        logBoxScore(dir / kTeams[team].directory, kTeams[team].games, teamName(team), "2020-01-05",
+                    points[team] - margins[team]);
+    }
+    logBoxScore(dir / "hawks", kTeams[1].games, "Hawks", "2020-01-12", std::nullopt);
+    std::vector<std::string> arguments{"export", "--format", "html"};
+    for (const std::string& argument : dataOptions()) arguments.push_back(argument);
+    const ProgramResult page = run(dir.path(), arguments);
+    ASSERT_EQ(page.status, 0) << page.err;
+    EXPECT_EQ(page.err, "");
+    const std::string& html = page.out;
+    // The default title: the teams' names joined.
+    EXPECT_NE(html.find("<h1>Lions, Hawks, Eagles</h1>"), std::string::npos);
+    EXPECT_NE(html.find("<title>Lions, Hawks, Eagles: season statistics</title>"),
+              std::string::npos);
+    // The standings by win percentage: Lions 1-0, Eagles 0-0-1, Hawks 0-1; G counts the games
+    // without a score, which are in neither the record nor PF and PA.
+    const struct {
+        std::size_t team;
+        const char* record;  // W, L, T, Pct
+    } order[] = {{0, "<td>1</td><td>0</td><td>0</td><td data-v=\"1\">1.000</td>"},
+                 {2, "<td>0</td><td>0</td><td>1</td><td data-v=\"0.5\">.500</td>"},
+                 {1, "<td>0</td><td>1</td><td>0</td><td data-v=\"0\">.000</td>"}};
+    std::size_t previous = html.find("<section id=\"standings\">");
+    ASSERT_NE(previous, std::string::npos);
+    for (const auto& [team, record] : order) {
+        const long pointsFor = points[team];
+        const long against = points[team] - margins[team];
+        const std::string row = "<tr><td>" + teamName(team) + "</td><td>" +
+                                std::to_string(games[team]) + "</td>" + record + "<td>" +
+                                std::to_string(pointsFor) + "</td><td>" + std::to_string(against) +
+                                "</td><td data-v=\"" + std::to_string(margins[team]) + "\">" +
+                                (margins[team] > 0 ? "+" : "") + std::to_string(margins[team]) +
+                                "</td><td>" + std::to_string(games[team] - 1) + "</td></tr>";
+        const std::size_t at = html.find(row);
+        ASSERT_NE(at, std::string::npos) << row;
+        EXPECT_GT(at, previous) << row;
+        previous = at;
+    }
+    EXPECT_NE(html.find("1 game has no opponent's score"), std::string::npos);
+    // Team totals: G the team's games, PTS every player's points on file.
+    const std::size_t totals = html.find("<section id=\"team-totals\">");
+    ASSERT_NE(totals, std::string::npos);
+    for (std::size_t team = 0; team < std::size(kTeams); ++team) {
+        const long onFile = filePoints(dir / kTeams[team].directory / kDataFileName);
+        EXPECT_NE(html.find(">" + teamName(team) + "</td><td>" + std::to_string(games[team]) +
+                                "</td><td>" + std::to_string(onFile) + "</td>",
+                            totals),
+                  std::string::npos)
+            << teamName(team);
+    }
+    // The leaders across the league, named with their team; every file's players in the tables.
+    const std::size_t chart = html.find("<figure class=\"chart\" id=\"points-chart\">");
+    ASSERT_NE(chart, std::string::npos);
+    for (const char* label : {"Smith, John (Lions)", "Roe, Rick (Hawks)", "Park, Sue (Eagles)"}) {
+        EXPECT_NE(html.find(label, chart), std::string::npos) << label;
+    }
+    EXPECT_NE(html.find("8 players \u00B7 3 data files"), std::string::npos);
+
+    // --title, to a file; past three teams the default is "League".
+    arguments.insert(arguments.end(), {"--title", "Cup & <Co>", "--output", "league.html"});
+    const ProgramResult titled = run(dir.path(), arguments);
+    ASSERT_EQ(titled.status, 0) << titled.err;
+    EXPECT_EQ(titled.out, "");
+    EXPECT_NE(test::fileText(dir / "league.html").find("<h1>Cup &amp; &lt;Co&gt;</h1>"),
+              std::string::npos);
+    const fs::path owls = dir / "owls";
+    fs::create_directory(owls);
+    writeText(owls / "roster.csv", "last_name,first_name,team\nOwl,Oz,Owls\n");
+    ASSERT_EQ(run(owls, {"import", "players", "roster.csv"}).status, 0);
+    std::vector<std::string> four{"export", "--format", "html", "--data", "owls"};
+    for (const std::string& argument : dataOptions()) four.push_back(argument);
+    const ProgramResult league = run(dir.path(), four);
+    ASSERT_EQ(league.status, 0) << league.err;
+    EXPECT_NE(league.out.find("<h1>League</h1>"), std::string::npos);
+    // One file is that file's own page.
+    const ProgramResult one = run(dir.path(), {"export", "--format", "html", "--data", "hawks"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out.find("id=\"standings\""), std::string::npos);
+    EXPECT_NE(one.out.find("<h1>All players</h1>"), std::string::npos);
+    // --title is the season page's alone.
+    const ProgramResult csv =
+        run(dir.path(), {"export", "--title", "X", "--data", "hawks", "--data", "lions"});
+    EXPECT_EQ(csv.status, 2);
+    EXPECT_EQ(csv.out, "");
+}
+
+TEST_F(LeagueEndToEnd, TheLeaguesSeasonPageWithAFileThatCannotBeUsedIsNotWritten) {
+    const fs::path damaged = dir / "damaged";
+    fs::create_directory(damaged);
+    writeText(damaged / kDataFileName, std::string(100, 'x'));
+    const fs::path badLog = dir / "bad";
+    fs::create_directory(badLog);
+    fs::copy_file(dir / "eagles" / kDataFileName, badLog / kDataFileName);
+    writeText(badLog / "BSKTBALL.DB", std::string(4096, 'x'));
+    const fs::path locked = dir / "eagles" / kDataFileName;
+    const UniqueFd holder(::open(locked.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+    for (const auto& [bad, message] :
+         {std::pair<std::string, std::string>{"damaged", "damaged/BSKTBALL.DAT: Illegal Block"},
+          {"eagles", "eagles/BSKTBALL.DAT: File Already Open"},
+          {"bad", "bad/BSKTBALL.DB: "}}) {
+        for (const char* output : {"-", "page.html"}) {
+            const ProgramResult result =
+                run(dir.path(), {"export", "--format", "html", "--output", output, "--data",
+                                 "lions", "--data", bad, "--data", "hawks"});
+            EXPECT_EQ(result.status, 1) << bad;
+            EXPECT_EQ(result.out, "") << bad;
+            EXPECT_TRUE(result.err.starts_with("bsktball: " + message)) << result.err;
+            EXPECT_FALSE(fs::exists(dir / "page.html")) << bad;
+        }
+    }
+}
+
 // A game logged with the lions' totals by the four steps, so that the season has a log.
 void logAGame(const fs::path& directory) {
     DataFile file(directory);
@@ -431,9 +621,9 @@ TEST_F(LeagueEndToEnd, SeasonCloseRefusesANameWithItsExtensionAsAUsageError) {
         EXPECT_EQ(result.status, 2) << name;
         EXPECT_EQ(result.out, "") << name;
     }
-    EXPECT_EQ(
-        test::namesIn(dir / "lions"),
-        (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "games.csv", "roster.csv"}));
+    EXPECT_EQ(test::namesIn(dir / "lions"),
+              (std::vector<std::string>{"BSKTBALL.BAK", "BSKTBALL.DAT", "BSKTBALL.DB", "games.csv",
+                                        "roster.csv"}));
 }
 
 TEST_F(LeagueEndToEnd, SeasonCloseKilledAtRandomMomentsLeavesTheOldSeasonOrTheNewOneWithNameWhole) {

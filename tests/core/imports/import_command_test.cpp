@@ -36,7 +36,7 @@ class ImportCommandTest : public ::testing::Test {
     ImportRun run(ImportKind kind, const fs::path& file) {
         std::ostringstream out;
         std::ostringstream err;
-        const int status = runImport(kind, dir.path(), file, out, err);
+        const int status = runImport(kind, dir.path(), file, out, err, {}, {.date = "2026-12-19"});
         return {status, out.str(), err.str()};
     }
     fs::path data() const { return dir / kDataFileName; }
@@ -60,7 +60,7 @@ TEST_F(ImportCommandTest, RosterThenGamesWithTheBackupOfTheFileBefore) {
     const ImportRun games =
         run(ImportKind::Games, csv("game.csv", "id,fg2m,fg2a\n2,3,5\n3,1,1\n2,1,2\n"));
     EXPECT_EQ(games.status, 0) << games.err;
-    EXPECT_EQ(games.out, "2 players, 10 points\n");
+    EXPECT_EQ(games.out, "game 1: 2026-12-19, 2 players, 10 points\n");
     const std::vector<RecordBuffer> records = test::readRecords(data());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(recordNumber(records[1], NumberField::Games), 2);
