@@ -1,11 +1,20 @@
 #include "fault_tools.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
 
 namespace bsk::e2e {
+
+std::string withoutLeakCheck() {
+    const char* asanOptions = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS=" +
+           (asanOptions != nullptr && *asanOptions != '\0' ? std::string(asanOptions) + ":"
+                                                           : std::string()) +
+           "detect_leaks=0";
+}
 
 void requireFaultTools() {
     // Both print their usage; fiu-ctrl exits 1 doing so, so only starting counts.

@@ -37,6 +37,10 @@ inline constexpr const char* kNoPreloadFaults =
     "libfiu's POSIX preload crashes a program built with AddressSanitizer; these faults run on "
     "the plain build";
 
+// The environment entry that leaves LeakSanitizer out of a program run under ptrace (strace),
+// where it cannot run, keeping the caller's other sanitizer options; other builds ignore it.
+std::string withoutLeakCheck();
+
 // Throws std::runtime_error naming the tool when fiu-run or fiu-ctrl cannot be found.
 void requireFaultTools();
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "fault_tools.h"
 #include "program_run.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
@@ -150,7 +151,8 @@ class GameLogKills : public ::testing::Test {
                 SCOPED_TRACE(std::string(call) + " " + std::to_string(nth));
                 ASSERT_LT(nth, 200) << "the job never ran to its end";
                 put(before);
-                ProgramRun stopped{job, dir.path()};
+                // LeakSanitizer cannot run under ptrace.
+                ProgramRun stopped{job, dir.path(), {withoutLeakCheck()}};
                 stopped.launcher = {
                     "strace",
                     "-f",

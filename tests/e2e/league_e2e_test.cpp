@@ -427,9 +427,10 @@ void logBoxScore(const fs::path& directory, const std::string& games, const std:
 
 TEST_F(LeagueEndToEnd, TheLeaguesSeasonPageHoldsTheStandingsFromTheLogsTeamTotalsAndLeaders) {
     // Each team's box score logged as a game with the opponent's score: the Lions win by 2,
-    // the Hawks lose by 6, the Eagles tie; the Hawks have one more game, without a score.
+    // the Hawks lose by 6, the Eagles tie; the Hawks have one more game, without a score, and
+    // every team the game its files were made with (imported without one).
     const long margins[] = {2, -6, 0};
-    const long games[] = {1, 2, 1};
+    const long games[] = {2, 3, 2};
     std::vector<long> points;
     for (std::size_t team = 0; team < std::size(kTeams); ++team) {
         points.push_back(boxScorePoints(kTeams[team].games));
@@ -471,7 +472,7 @@ TEST_F(LeagueEndToEnd, TheLeaguesSeasonPageHoldsTheStandingsFromTheLogsTeamTotal
         EXPECT_GT(at, previous) << row;
         previous = at;
     }
-    EXPECT_NE(html.find("1 game has no opponent's score"), std::string::npos);
+    EXPECT_NE(html.find("4 games have no opponent's score"), std::string::npos);
     // Team totals: G the team's games, PTS every player's points on file.
     const std::size_t totals = html.find("<section id=\"team-totals\">");
     ASSERT_NE(totals, std::string::npos);

@@ -394,15 +394,8 @@ TEST(OutsideFaults, AFailedControlRecordWriteLeavesNoOrphanPlayer) {
                                                           "trace=pwrite64",
                                                           "-e",
                                                           "inject=pwrite64:error=EIO:when=2"};
-        // LeakSanitizer cannot run under ptrace: a sanitizer build leaves its leak check out
-        // here and keeps the caller's other options; other builds ignore the entry.
-        const char* asanOptions = std::getenv("ASAN_OPTIONS");
-        const std::string withoutLeakCheck =
-            "ASAN_OPTIONS=" +
-            (asanOptions != nullptr && *asanOptions != '\0' ? std::string(asanOptions) + ":"
-                                                            : std::string()) +
-            "detect_leaks=0";
-        TmuxSession session(dir.path(), {}, {withoutLeakCheck}, failSecondWrite);
+        // LeakSanitizer cannot run under ptrace.
+        TmuxSession session(dir.path(), {}, {withoutLeakCheck()}, failSecondWrite);
         ASSERT_TRUE(mainMenuShows(session, 1)) << session.screen();
         session.sendKeys({"F1"});
         ASSERT_TRUE(typeNewPlayer(session, "Orphan", 3)) << session.screen();
