@@ -262,15 +262,20 @@ bool SeasonPage::severalTeams() const {
     });
 }
 
-SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date,
-                          const SeasonPageOptions& options) {
+SeasonPage emptySeasonPage(std::string_view teamSelection, const DateTime& date, int minGames) {
     SeasonPage page;
     if (teamSelection != kAllTeams) {
         page.team =
             cp437::toUtf8(withoutTrailingBlanks(teamSelection), cp437::LineControls::AsGlyphs);
     }
     page.date = date;
-    page.minGames = options.minGames;
+    page.minGames = minGames;
+    return page;
+}
+
+SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const DateTime& date,
+                          const SeasonPageOptions& options) {
+    SeasonPage page = emptySeasonPage(teamSelection, date, options.minGames);
     const bool withLog = options.log != nullptr && options.log->exists();
     const Split split = options.split.value_or(Split{});
     // The players with lines among the split's games: the figures with a split, and whose game

@@ -62,6 +62,9 @@ struct SeasonPageOptions {
     std::optional<Split> split;    // the figures from the log's lines of these games
 };
 
+// A page with nothing read yet: its team (none for "ALL"), date and leader chart's games.
+SeasonPage emptySeasonPage(std::string_view teamSelection, const DateTime& date, int minGames);
+
 // The page of the players that teamSelection ("ALL" or the 20-cell team field) takes, dated
 // date. Throws DataFileError when the data file cannot be read, GameLogError when the log
 // cannot.

@@ -63,13 +63,7 @@ std::string leagueTitle(const std::vector<std::string>& teams) {
 
 SeasonPage readLeaguePage(const std::vector<LeagueFile>& files, std::string_view teamSelection,
                           const DateTime& date, const LeaguePageOptions& options) {
-    SeasonPage page;
-    if (teamSelection != kAllTeams) {
-        page.team =
-            cp437::toUtf8(withoutTrailingBlanks(teamSelection), cp437::LineControls::AsGlyphs);
-    }
-    page.date = date;
-    page.minGames = options.minGames;
+    SeasonPage page = emptySeasonPage(teamSelection, date, options.minGames);
     std::optional<std::vector<SplitTotals>> splits;
     if (options.split) splits = leagueSplitTotals(files, *options.split);
     for (std::size_t index = 0; index < files.size(); ++index) {
