@@ -3,6 +3,7 @@
 // begins with one of =, +, -, @ or ' (the spreadsheet then shows it as text); the import takes
 // one such ' away again, so that an exported text imports back to the same bytes.
 
+#include <array>
 #include <string_view>
 
 namespace bsk {
@@ -11,9 +12,16 @@ namespace bsk {
 inline constexpr std::string_view kFormulaStarts = "=+-@'";
 inline constexpr char kFormulaGuard = '\'';
 
+// The bytes of kFormulaStarts, by value: the export asks of every text of every row.
+inline constexpr std::array<bool, 256> kFormulaStartByte = [] {
+    std::array<bool, 256> starts{};
+    for (const char start : kFormulaStarts) starts[static_cast<unsigned char>(start)] = true;
+    return starts;
+}();
+
 // True when the CSV export gives text a leading guard.
 constexpr bool needsFormulaGuard(std::string_view text) {
-    return !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
+    return !text.empty() && kFormulaStartByte[static_cast<unsigned char>(text.front())];
 }
 
 // A text of an imported CSV cell without the guard the export put before it: one leading '

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "base/text_format.h"
 #include "core/exports/csv_formula.h"
 
 namespace bsk {
@@ -56,26 +60,49 @@ void appendCsvHeader(std::string& out) {
 
 namespace {
 
-// The bytes of a stored text that are their own UTF-8 and need no quotes in a CSV field:
-// printable ASCII but the comma and the quote. A table: the export looks up every byte.
-constexpr std::array<bool, 256> kPlainCsvByte = [] {
-    std::array<bool, 256> plain{};
-    for (std::size_t byte = ' '; byte < 0x7F; ++byte) plain[byte] = byte != ',' && byte != '"';
-    return plain;
-}();
+// Sixteen bytes compared at once (the compiler's vector operations, one instruction each on
+// most machines): the export tests every text of every row.
+using ByteVector = std::uint8_t __attribute__((vector_size(16)));
+constexpr std::size_t kVectorBytes = sizeof(ByteVector);
 
-// A text column as a CSV field: straight to out; the rare one that needs quotes is put back
-// quoted.
-void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
-    // The usual text, printable ASCII without a comma or a quote, is its own UTF-8 and its own
-    // field, unless a spreadsheet would take it for a formula.
-    const std::string_view stored = storedText(figures, column);
-    if (!needsFormulaGuard(stored) && std::all_of(stored.begin(), stored.end(), [](char character) {
-            return kPlainCsvByte[static_cast<unsigned char>(character)];
-        })) {
-        out.append(stored);
-        return;
+ByteVector splat(std::uint8_t byte) {
+    return ByteVector{} + byte;
+}
+
+constexpr ByteVector kVectorIndexes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// True when the stored text of a record is its own CSV field: printable ASCII without a comma
+// or a quote (its own UTF-8, no quotes), that a spreadsheet would not take for a formula. Read
+// sixteen bytes at a time from the record: the bytes past the text (still in the record, the
+// rest of its field or the next one) are not looked at.
+bool isPlainCsvText(const RecordBuffer& record, std::string_view stored) {
+    if (needsFormulaGuard(stored)) return false;
+    const auto* at = reinterpret_cast<const std::uint8_t*>(stored.data());
+    const auto start = static_cast<std::size_t>(at - record.data());
+    const std::size_t pieces = (stored.size() + kVectorBytes - 1) / kVectorBytes;
+    if (start + pieces * kVectorBytes > record.size()) {
+        return std::all_of(stored.begin(), stored.end(), [](char character) {
+            const auto byte = static_cast<unsigned char>(character);
+            return byte >= ' ' && byte <= '~' && byte != ',' && byte != '"';
+        });
     }
+    ByteVector notPlain{};
+    for (std::size_t piece = 0; piece < pieces; ++piece, at += kVectorBytes) {
+        ByteVector bytes;
+        std::memcpy(&bytes, at, kVectorBytes);
+        const ByteVector inText =
+            kVectorIndexes < splat(static_cast<std::uint8_t>(
+                                 std::min(stored.size() - piece * kVectorBytes, kVectorBytes)));
+        notPlain |= inText & ((bytes < splat(' ')) | (bytes > splat('~')) | (bytes == splat(',')) |
+                              (bytes == splat('"')));
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &notPlain, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+
+// A text column that is not plain as a CSV field: its UTF-8, quoted or guarded as it needs.
+void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn column) {
     const std::size_t start = out.size();
     appendColumnText(out, figures, column);
     const std::string_view text = std::string_view(out).substr(start);
@@ -86,31 +113,51 @@ void appendCsvText(std::string& out, const PlayerFigures& figures, ExportColumn 
     }
 }
 
+// Room for a whole row whose texts are plain: every number, every text at its capacity, the
+// commas and the line end.
+constexpr std::size_t kCsvRowRoom =
+    kExportColumns.size() * (kNumberTextRoom + 1) +
+    static_cast<std::size_t>(textCapacity(TextField::LastName) +
+                             textCapacity(TextField::FirstName) + textCapacity(TextField::Team) +
+                             textCapacity(TextField::Comments)) +
+    kLineEnd.size();
+
 // The row in one pass over the columns, each known when compiled, so each number is its
-// column's formula and digits formed in place. The numbers between two texts are formed in one
-// buffer and appended at once.
+// column's formula and digits formed in place. The row is formed in one buffer and appended at
+// once; a text that is not plain (rare) is appended to out after what is formed before it.
 template <std::size_t... index>
 void appendCsvColumns(std::string& out, const PlayerFigures& figures,
                       std::index_sequence<index...>) {
-    char numbers[kExportColumns.size() * (kNumberTextRoom + 1)];
-    char* at = numbers;
+    char row[kCsvRowRoom];
+    char* at = row;
     const auto flush = [&] {
-        out.append(numbers, static_cast<std::size_t>(at - numbers));
-        at = numbers;
+        out.append(row, static_cast<std::size_t>(at - row));
+        at = row;
     };
     const auto put = [&]<std::size_t position>() {
         if constexpr (position > 0) *at++ = ',';
         constexpr ExportColumn column = kExportColumns[position].column;
         if constexpr (columnInfo(column).kind == ColumnKind::Text) {
-            flush();
-            appendCsvText(out, figures, column);
+            constexpr TextField field = *textFieldOf(column);
+            const std::string_view stored =
+                withoutTrailingBlanks(recordText(figures.record, field));
+            if (isPlainCsvText(figures.record, stored)) {
+                // The whole field copied, a size known when compiled, its text kept.
+                constexpr auto kCapacity = static_cast<std::size_t>(textCapacity(field));
+                std::memcpy(at, figures.record.data() + textOffset(field) + 1, kCapacity);
+                at += stored.size();
+            } else {
+                flush();
+                appendCsvText(out, figures, column);
+            }
         } else {
             at = putNumberText<column>(at, figures);
         }
     };
     (put.template operator()<index>(), ...);
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+    at += kLineEnd.size();
     flush();
-    out.append(kLineEnd);
 }
 
 }  // namespace
@@ -119,11 +166,9 @@ void appendCsvRow(std::string& out, const PlayerFigures& figures) {
     appendCsvColumns(out, figures, std::make_index_sequence<kExportColumns.size()>());
 }
 
-namespace {
-
 // The object of one row with every key in column order, built once; each row sets the values
 // in place, so the keys are not built and looked up again for every player.
-class JsonRow {
+class ExportWriter::JsonRow {
   public:
     // withFile: each object starts with the key file.
     explicit JsonRow(bool withFile)
@@ -167,46 +212,51 @@ class JsonRow {
     std::string text_;
 };
 
-}  // namespace
-
-void writeExportOf(const ExportPlayers& players, bool withFileColumn, ExportFormat format,
-                   const ExportOutput& output) {
-    PendingOutput pendingOutput(output);
-    std::string& pending = pendingOutput.text();
-    JsonRow jsonRow(withFileColumn);
-    bool first = true;
-    if (format == ExportFormat::Csv) {
-        if (withFileColumn) pending.append(kFileColumn).push_back(',');
+ExportWriter::ExportWriter(ExportFormat format, bool withFileColumn, const ExportOutput& output)
+    : format_(format), pending_(output), withFileColumn_(withFileColumn) {
+    std::string& pending = pending_.text();
+    if (format_ == ExportFormat::Csv) {
+        if (withFileColumn_) pending.append(kFileColumn).push_back(',');
         appendCsvHeader(pending);
     } else {
+        jsonRow_ = std::make_unique<JsonRow>(withFileColumn_);
         pending.push_back('[');
     }
-    players([&](std::string_view fileName, const PlayerFigures& figures) {
-        if (format == ExportFormat::Csv) {
-            if (withFileColumn) {
-                appendCsvField(pending, fileName);
-                pending.push_back(',');
-            }
-            appendCsvRow(pending, figures);
-        } else {
-            pending.append(first ? "\n" : ",\n");
-            jsonRow.append(pending, fileName, figures);
-        }
-        first = false;
-        pendingOutput.endRow();
-    });
-    if (format == ExportFormat::Json) pending.append(first ? "]\n" : "\n]\n");
-    pendingOutput.flush();
+}
+
+ExportWriter::~ExportWriter() = default;
+
+void ExportWriter::setFile(std::string_view fileName) {
+    fileName_ = fileName;
+    fileField_.clear();
+    appendCsvField(fileField_, fileName);
+    fileField_.push_back(',');
+}
+
+void ExportWriter::row(const PlayerFigures& figures) {
+    std::string& pending = pending_.text();
+    if (format_ == ExportFormat::Csv) {
+        if (withFileColumn_) pending.append(fileField_);
+        appendCsvRow(pending, figures);
+    } else {
+        pending.append(first_ ? "\n" : ",\n");
+        jsonRow_->append(pending, fileName_, figures);
+    }
+    first_ = false;
+    pending_.endRow();
+}
+
+void ExportWriter::finish() {
+    if (format_ == ExportFormat::Json) pending_.text().append(first_ ? "]\n" : "\n]\n");
+    pending_.flush();
 }
 
 void writeExport(DataFile& file, std::string_view teamSelection, ExportFormat format,
                  const ExportOutput& output, const SplitTotals* split) {
-    writeExportOf(
-        [&](const ExportVisit& visit) {
-            forEachPlayerFigures(file, teamSelection, "EXPORT", split,
-                                 [&](const PlayerFigures& figures) { visit({}, figures); });
-        },
-        false, format, output);
+    ExportWriter writer(format, false, output);
+    forEachPlayerFigures(file, teamSelection, "EXPORT", split,
+                         [&writer](const PlayerFigures& figures) { writer.row(figures); });
+    writer.finish();
 }
 
 }  // namespace bsk

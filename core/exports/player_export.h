@@ -4,6 +4,7 @@
 // null where a value is undefined), one row per player in record order.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,14 +44,34 @@ class PendingOutput {
     std::string text_;
 };
 
-// The export of players from several files (a league): each row starts with the column file,
-// the name of the player's file (UTF-8, as it is shown). players calls visit(fileName, figures)
-// for each player in the export's order.
+// The export of players in the order they are given, from one file or from several (a
+// league): with the file column each row starts with the column file, the name of the
+// player's file (UTF-8, as it is shown). The header is written when it is made, each row as it
+// is given, the end by finish(); the text is handed on in pieces of whole rows.
 inline constexpr std::string_view kFileColumn = "file";
-using ExportVisit = std::function<void(std::string_view fileName, const PlayerFigures& figures)>;
-using ExportPlayers = std::function<void(const ExportVisit& visit)>;
-void writeExportOf(const ExportPlayers& players, bool withFileColumn, ExportFormat format,
-                   const ExportOutput& output);
+class ExportWriter {
+  public:
+    ExportWriter(ExportFormat format, bool withFileColumn, const ExportOutput& output);
+    ~ExportWriter();
+    ExportWriter(const ExportWriter&) = delete;
+    ExportWriter& operator=(const ExportWriter&) = delete;
+
+    // The file of the rows that follow (with the file column).
+    void setFile(std::string_view fileName);
+    void row(const PlayerFigures& figures);
+    // Ends the export and hands on what is pending.
+    void finish();
+
+  private:
+    class JsonRow;
+    ExportFormat format_;
+    PendingOutput pending_;
+    std::unique_ptr<JsonRow> jsonRow_;
+    bool withFileColumn_;
+    bool first_ = true;
+    std::string fileName_;
+    std::string fileField_;  // the CSV field of fileName_ and its comma, made once per file
+};
 
 // Writes the export of the players that teamSelection takes, as CSV or JSON, their figures those
 // of split when there is one. Throws DataFileError when the data file cannot be read; the rows

@@ -10,25 +10,6 @@
 
 namespace bsk {
 
-namespace {
-
-std::optional<TextField> textFieldOf(ExportColumn column) {
-    switch (column) {
-        case ExportColumn::LastName:
-            return TextField::LastName;
-        case ExportColumn::FirstName:
-            return TextField::FirstName;
-        case ExportColumn::Team:
-            return TextField::Team;
-        case ExportColumn::Comments:
-            return TextField::Comments;
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
-
 GameLine storedCounts(std::int32_t id, const RecordBuffer& record) {
     const auto count = [&record](NumberField field) { return recordNumber(record, field); };
     GameLine counts;
@@ -50,10 +31,8 @@ GameLine storedCounts(std::int32_t id, const RecordBuffer& record) {
     return counts;
 }
 
-PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record, const GameLine& counts) {
-    PlayerFigures figures;
+void setFigureCounts(PlayerFigures& figures, std::int32_t id, const GameLine& counts) {
     figures.id = id;
-    figures.record = record;
     figures.games = counts.games;
     figures.ftm = counts.ftm;
     figures.fta = counts.fta;
@@ -73,6 +52,16 @@ PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record, const G
     figures.reb = figures.oreb + figures.dreb;
     figures.pts = kFreeThrowPoints * figures.ftm + kFieldGoalPoints * figures.fg2m +
                   kThreePointerPoints * figures.fg3m;
+}
+
+void setStoredFigureCounts(PlayerFigures& figures, std::int32_t id) {
+    setFigureCounts(figures, id, storedCounts(id, figures.record));
+}
+
+PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record, const GameLine& counts) {
+    PlayerFigures figures;
+    figures.record = record;
+    setFigureCounts(figures, id, counts);
     return figures;
 }
 

@@ -39,6 +39,12 @@ PlayerFigures playerFigures(std::int32_t id, const RecordBuffer& record, const G
 // The stored counts of record as a line (its player ID id).
 GameLine storedCounts(std::int32_t id, const RecordBuffer& record);
 
+// Sets the ID, the counts and the sums of figures, whose record is in place already: from
+// counts, or from the record's stored counts. A walk that reads each record into figures
+// itself makes the figures of every player without a copy of the record.
+void setFigureCounts(PlayerFigures& figures, std::int32_t id, const GameLine& counts);
+void setStoredFigureCounts(PlayerFigures& figures, std::int32_t id);
+
 // Adds the counts and sums of player to total; total's quotients are then those of the sums
 // (the totals line of a report).
 void addFigures(PlayerFigures& total, const PlayerFigures& player);
@@ -154,6 +160,22 @@ template <ExportColumn column>
     }
 }
 std::string columnText(const PlayerFigures& figures, ExportColumn column);
+
+// The record's field of a text column; nothing for a numeric column.
+constexpr std::optional<TextField> textFieldOf(ExportColumn column) {
+    switch (column) {
+        case ExportColumn::LastName:
+            return TextField::LastName;
+        case ExportColumn::FirstName:
+            return TextField::FirstName;
+        case ExportColumn::Team:
+            return TextField::Team;
+        case ExportColumn::Comments:
+            return TextField::Comments;
+        default:
+            return std::nullopt;
+    }
+}
 
 // The stored text of a text column (code page 437, trailing blanks removed).
 std::string_view storedText(const PlayerFigures& figures, ExportColumn column);

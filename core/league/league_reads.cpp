@@ -8,10 +8,10 @@ namespace {
 
 // Each player of file with its figures (from splits when there are some), as forEachPlayer
 // walks them.
+template <typename Visit>
 void forEachLeagueFigures(const std::vector<LeagueFile>& files, std::size_t index,
                           std::string_view teamSelection, std::string_view step,
-                          const std::vector<SplitTotals>* splits,
-                          const std::function<void(const PlayerFigures&)>& visit) {
+                          const std::vector<SplitTotals>* splits, Visit&& visit) {
     const LeagueFile& file = files[index];
     try {
         forEachPlayerFigures(*file.file, teamSelection, step,
@@ -46,15 +46,13 @@ std::vector<SplitTotals> leagueSplitTotals(const std::vector<LeagueFile>& files,
 void writeLeagueExport(const std::vector<LeagueFile>& files, std::string_view teamSelection,
                        ExportFormat format, const ExportOutput& output,
                        const std::vector<SplitTotals>* splits) {
-    writeExportOf(
-        [&](const ExportVisit& visit) {
-            for (std::size_t index = 0; index < files.size(); ++index) {
-                const std::string shown = files[index].shownName();
-                forEachLeagueFigures(files, index, teamSelection, "EXPORT", splits,
-                                     [&](const PlayerFigures& figures) { visit(shown, figures); });
-            }
-        },
-        files.size() > 1, format, output);
+    ExportWriter writer(format, files.size() > 1, output);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        writer.setFile(files[index].shownName());
+        forEachLeagueFigures(files, index, teamSelection, "EXPORT", splits,
+                             [&writer](const PlayerFigures& figures) { writer.row(figures); });
+    }
+    writer.finish();
 }
 
 std::vector<Leader> findLeagueLeaders(const std::vector<LeagueFile>& files,

@@ -104,6 +104,52 @@ TEST(PlayerExportFormulas, FormulaLikeTextsAreGuardedInCsvOnly) {
     EXPECT_EQ(parsed[1]["comments"], "=1,2");
 }
 
+// The row writer tests the texts for quotes, guards and bytes that are not their own UTF-8
+// many bytes at a time: every byte value at each place of texts of several lengths (shorter
+// than, as long as and longer than such a piece, at the field's capacity) gives the row that
+// each column's own text and CSV field give.
+TEST(PlayerExportRows, EveryByteAtEveryPlaceOfATextGivesItsField) {
+    const auto expectedRow = [](const PlayerFigures& figures) {
+        std::string row;
+        for (const ColumnInfo& info : kExportColumns) {
+            if (info.column != ExportColumn::Id) row.push_back(',');
+            const std::string text = columnText(figures, info.column);
+            if (info.kind == ColumnKind::Text) {
+                appendCsvField(row, text);
+            } else {
+                row += text;
+            }
+        }
+        return row + "\r\n";
+    };
+    for (const TextField field :
+         {TextField::LastName, TextField::FirstName, TextField::Team, TextField::Comments}) {
+        const auto capacity = static_cast<std::size_t>(textCapacity(field));
+        for (const std::size_t length : {std::size_t{1}, std::size_t{7}, std::size_t{15},
+                                         std::size_t{16}, std::size_t{17}, capacity}) {
+            if (length > capacity) continue;
+            for (std::size_t place = 0; place < length; ++place) {
+                for (int byte = 0; byte < 256; ++byte) {
+                    RecordBuffer record{};
+                    const auto offset = static_cast<std::size_t>(textOffset(field));
+                    record[offset] = static_cast<std::uint8_t>(length);
+                    for (std::size_t index = 0; index < capacity; ++index) {
+                        // The text, then bytes past it that are not the text's.
+                        record[offset + 1 + index] = index < length ? 'a' : '"';
+                    }
+                    record[offset + 1 + place] = static_cast<std::uint8_t>(byte);
+                    const PlayerFigures figures = playerFigures(7, record);
+                    std::string row;
+                    appendCsvRow(row, figures);
+                    ASSERT_EQ(row, expectedRow(figures))
+                        << "field " << static_cast<int>(field) << " length " << length << " byte "
+                        << byte << " at " << place;
+                }
+            }
+        }
+    }
+}
+
 // A large export reaches its output in pieces of whole rows, none much larger than 64 KiB, so
 // that a full file's export is never held whole; together they are the export.
 TEST(PlayerExportPieces, ALargeExportArrivesInBoundedPiecesOfWholeRows) {
