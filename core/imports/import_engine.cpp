@@ -361,7 +361,8 @@ struct RowImport::State {
             return;
         }
         if (record && !options.again) {
-            const auto [entry, added] = known.try_emplace(duplicateKey(*record), id, row.line);
+            const auto [entry, added] =
+                known.try_emplace(duplicateKey(*record), KnownPlayer{id, row.line});
             if (!added) {
                 const KnownPlayer& other = entry->second;
                 problems.add(
