@@ -33,6 +33,12 @@ std::string dateText(const DateTime& moment) {
     return joined(moment.month, moment.day, moment.year, '-');
 }
 
+std::string isoDateText(const DateTime& moment) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", moment.year, moment.month, moment.day);
+    return text;
+}
+
 std::string timeText(const DateTime& moment) {
     return joined(moment.hour, moment.minute, moment.second, ':');
 }

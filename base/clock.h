@@ -38,5 +38,7 @@ class FixedClock : public Clock {
 // "mm-dd-yy" and two blanks; "hh:mm:ss" and two blanks: 10 characters each.
 std::string dateText(const DateTime& moment);
 std::string timeText(const DateTime& moment);
+// "YYYY-MM-DD": the day as the game log keeps it.
+std::string isoDateText(const DateTime& moment);
 
 }  // namespace bsk

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -48,6 +49,23 @@ std::string teamSelectionOf(const std::optional<std::string>& team) {
         throw UsageError("--team: TEAM is longer than 20 characters");
     }
     return teamSelectionFromField(*bytes);
+}
+
+bool isCalendarDay(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int parts[3] = {};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (std::size_t part = 0; part < 3; ++part) {
+        const char* begin = text.data() + starts[part];
+        const char* end = begin + lengths[part];
+        const auto [stop, error] = std::from_chars(begin, end, parts[part]);
+        if (error != std::errc{} || stop != end || *begin == '-' || *begin == '+') return false;
+    }
+    const std::chrono::year_month_day day{std::chrono::year{parts[0]},
+                                          std::chrono::month{static_cast<unsigned>(parts[1])},
+                                          std::chrono::day{static_cast<unsigned>(parts[2])}};
+    return day.ok();
 }
 
 int wholeArgument(const std::string& text, int least, std::string_view option) {

@@ -26,6 +26,9 @@ CLI::Option* addDataOption(CLI::App& command, std::vector<std::string>& paths);
 // TEAM as TeamSelection: converted to code page 437, at most 20 characters; no --team is ALL.
 std::string teamSelectionOf(const std::optional<std::string>& team);
 
+// YYYY-MM-DD naming a day of the calendar (the dates of --date, --since and --until).
+bool isCalendarDay(const std::string& text);
+
 // A whole-number argument of least or more; more digits than an int holds is the largest int
 // (no count reaches it).
 int wholeArgument(const std::string& text, int least, std::string_view option);

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <cstdio>
 #include <sstream>
 #include <streambuf>
 #include <utility>
@@ -47,26 +46,9 @@ class StandardOutputBuffer : public std::streambuf {
 
 constexpr std::size_t kMaxOpponentLength = 40;
 
-std::string isoDate(int year, int month, int day) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
-}
-
 // --date as YYYY-MM-DD, a day of the calendar.
 std::string gameDateOf(const std::string& text) {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    char end = 0;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3 ||
-        !std::chrono::year_month_day(std::chrono::year(year),
-                                     std::chrono::month(static_cast<unsigned>(month)),
-                                     std::chrono::day(static_cast<unsigned>(day)))
-             .ok()) {
-        throw UsageError("--date: " + text + " is not a date YYYY-MM-DD");
-    }
+    if (!isCalendarDay(text)) throw UsageError("--date: " + text + " is not a date YYYY-MM-DD");
     return text;
 }
 
@@ -90,8 +72,7 @@ GameDetails gameDetailsOf(const ImportOptions& options, const Clock& clock) {
             "--date, --opponent, --site, --opponent-score and --kind are for import games");
     }
     GameDetails details;
-    const DateTime now = clock.now();
-    details.date = options.date ? gameDateOf(*options.date) : isoDate(now.year, now.month, now.day);
+    details.date = options.date ? gameDateOf(*options.date) : isoDateText(clock.now());
     if (options.opponent) details.opponent = opponentOf(*options.opponent);
     if (options.site) details.site = siteNamed(*options.site);
     if (options.opponentScore) {

@@ -16,21 +16,7 @@ namespace {
 
 // YYYY-MM-DD, a day of the calendar.
 std::string dateArgumentOf(const std::string& text) {
-    const auto digits = [&text](std::size_t from, std::size_t count) {
-        for (std::size_t at = from; at < from + count; ++at) {
-            if (text[at] < '0' || text[at] > '9') return false;
-        }
-        return true;
-    };
-    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' && digits(0, 4) &&
-                        digits(5, 2) && digits(8, 2);
-    if (shaped) {
-        const std::chrono::year_month_day day{
-            std::chrono::year{std::stoi(text.substr(0, 4))},
-            std::chrono::month{static_cast<unsigned>(std::stoi(text.substr(5, 2)))},
-            std::chrono::day{static_cast<unsigned>(std::stoi(text.substr(8, 2)))}};
-        if (day.ok()) return text;
-    }
+    if (isCalendarDay(text)) return text;
     throw UsageError("--date: " + text + " is not a date of the form YYYY-MM-DD");
 }
 

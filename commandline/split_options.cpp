@@ -11,26 +11,8 @@ namespace bsk {
 
 namespace {
 
-// YYYY-MM-DD naming a day of the calendar.
-bool isDay(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    int parts[3] = {};
-    const std::size_t starts[3] = {0, 5, 8};
-    const std::size_t lengths[3] = {4, 2, 2};
-    for (std::size_t part = 0; part < 3; ++part) {
-        const char* begin = text.data() + starts[part];
-        const char* end = begin + lengths[part];
-        const auto [stop, error] = std::from_chars(begin, end, parts[part]);
-        if (error != std::errc{} || stop != end || *begin == '-' || *begin == '+') return false;
-    }
-    const std::chrono::year_month_day day{std::chrono::year{parts[0]},
-                                          std::chrono::month{static_cast<unsigned>(parts[1])},
-                                          std::chrono::day{static_cast<unsigned>(parts[2])}};
-    return day.ok();
-}
-
 std::optional<std::string> dayOf(const std::optional<std::string>& text, std::string_view option) {
-    if (text && !isDay(*text)) {
+    if (text && !isCalendarDay(*text)) {
         throw UsageError(std::string(option) + ": " + *text + " is not a date (YYYY-MM-DD)");
     }
     return text;

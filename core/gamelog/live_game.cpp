@@ -4,7 +4,6 @@
 #include <sys/file.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "base/cp437.h"
@@ -42,13 +41,6 @@ UniqueFd lockForLive(const std::filesystem::path& directory) {
         throw LiveRefusal(directory.string() + ": " + std::strerror(errno));
     }
     return fd;
-}
-
-std::string todayOf(const Clock& clock) {
-    const DateTime now = clock.now();
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", now.year, now.month, now.day);
-    return text;
 }
 
 // UTF-8 as code page 437, a character without a byte as '?'.
@@ -168,7 +160,7 @@ LiveGame::LiveGame(const std::filesystem::path& directory, const LiveGameRequest
     file.close();
 
     if (!resumed_) {
-        game_.date = request.date.value_or(todayOf(clock));
+        game_.date = request.date.value_or(isoDateText(clock.now()));
         game_.team = storedTeamOf(selection);
         game_.opponent = request.opponent.value_or("");
         game_.site = request.site;
