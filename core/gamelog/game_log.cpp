@@ -429,12 +429,19 @@ std::int32_t GameLog::appendEvent(std::int64_t gameId, std::int32_t period,
                                   std::optional<std::int32_t> playerId, EventKind kind) {
     SqliteConnection& db = writable();
     SqliteTransaction transaction(db);
+    // A new event ends what can be redone: the undone events after the last one that counts
+    // go, and the new event takes the first of their numbers, so that the undone events left
+    // are always the ones a redo can put back.
     SqliteStatement next = db.prepare(
-        "SELECT (SELECT coalesce(max(seq), 0) + 1 FROM events WHERE game_id = ?1)"
+        "SELECT (SELECT coalesce(max(seq), 0) + 1 FROM events WHERE game_id = ?1 AND undone = 0)"
         " FROM games WHERE game_id = ?1 AND state = 'live'");
     next.bind(1, gameId);
     if (!next.step()) db.fail(gameText(gameId) + " is not live");
     const auto seq = static_cast<std::int32_t>(next.integer(0));
+    db.prepare("DELETE FROM events WHERE game_id = ? AND seq >= ?")
+        .bind(1, gameId)
+        .bind(2, std::int64_t{seq})
+        .run();
     db.prepare("INSERT INTO events (game_id, seq, period, player_id, kind) VALUES (?, ?, ?, ?, ?)")
         .bind(1, gameId)
         .bind(2, std::int64_t{seq})

@@ -96,7 +96,9 @@ class GameLog {
     void returnToLive(std::int64_t id);
     // The game out of the log with its lines and events.
     void deleteGame(std::int64_t id);
-    // Appends an event of the game; returns its seq (1, 2, ...).
+    // Appends an event of the game; returns its seq (1, 2, ...). The undone events after the
+    // last event that counts are deleted first (a new event ends what can be redone), and the
+    // new event takes the first of their numbers.
     std::int32_t appendEvent(std::int64_t gameId, std::int32_t period,
                              std::optional<std::int32_t> playerId, EventKind kind);
     void setEventUndone(std::int64_t gameId, std::int32_t seq, bool undone);

@@ -179,6 +179,8 @@ LiveGame::LiveGame(const std::filesystem::path& directory, const LiveGameRequest
 void LiveGame::append(const GameEvent& event) {
     GameEvent stored = event;
     stored.seq = log_->appendEvent(game_.id, event.period, event.playerId, event.kind);
+    // The log dropped the undone events from the new event's number on.
+    events_.resize(static_cast<std::size_t>(stored.seq - 1));
     events_.push_back(stored);
     tally_ = tallyEvents(events_);
 }

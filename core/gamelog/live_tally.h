@@ -5,8 +5,10 @@
 //
 // Undo takes back the last event that counts, whoever's it is. Redo puts back the undone
 // events after the last event that counts, the earliest first, so that a run of undos is
-// redone in order; a new event counts, so it ends what can be redone. Both follow from the
-// events alone, so they survive a resume.
+// redone in order. A new event ends what can be redone: the log deletes that undone run as it
+// appends the event (GameLog::appendEvent), so an undo after it and a redo give back the new
+// event, never one from before it. Both follow from the events alone, so they survive a
+// resume.
 
 #include <cstdint>
 #include <map>

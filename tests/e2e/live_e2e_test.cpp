@@ -184,8 +184,14 @@ TEST_F(LiveEndToEnd, LeftLiveAndResumedWithUndoAndRedo) {
     playSteps(*session, {{{"r"}, {{3, 23, "   5"}, {18, 58, "5-0"}}},
                          {{"u"}, {{3, 23, "   2"}}},
                          {{"u"}, {{3, 23, "   0"}}},
-                         {{"w"}, {{3, 23, "   0"}, {19, 38, "two missed"}}},
-                         {{"r"}, {{22, 1, "There is no event to redo."}}}});
+                         // A new event ends the undone run: it leaves the play-by-play, and
+                         // the new event takes its place.
+                         {{"w"}, {{3, 23, "   0"}, {17, 38, "two missed"}, {5, 36, "0-1"}}},
+                         {{"r"}, {{22, 1, "There is no event to redo."}}},
+                         {{"u"}, {{17, 58, "0-0 (undone)"}, {5, 36, "0-0"}}},
+                         // The redo gives back the missed two, not the made two before it.
+                         {{"r"}, {{3, 23, "   0"}, {5, 36, "0-1"}, {17, 38, "two missed"}}}});
+    EXPECT_TRUE(rowOf(session->lines(), 18).empty()) << session->screen();
     session->sendKeys({"F9"});
     EXPECT_TRUE(session->waitForText("Discard this game, with all its events (Y/N)?"));
     session->sendKeys({"y"});

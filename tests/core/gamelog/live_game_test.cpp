@@ -94,6 +94,47 @@ TEST_F(LiveGameTest, ResumesWithUndoAndRedoAsTheyWere) {
     EXPECT_EQ(game.tally().teamPoints, 0);
 }
 
+// Undo, a new event, undo again: the redo gives back the new event, not the one undone before
+// it, and so after a resume; the undone event it ended is gone from the log.
+TEST_F(LiveGameTest, ANewEventEndsWhatCouldBeRedoneForGood) {
+    {
+        LiveGame game(dir.path(), eaglesVsOwls(), kClock);
+        game.record(2, EventKind::FtMade);
+        game.record(2, EventKind::Fg2Made);
+        EXPECT_TRUE(game.undo());
+        game.record(3, EventKind::Fg3Made);
+        EXPECT_TRUE(game.undo());
+        EXPECT_EQ(game.tally().teamPoints, 1);
+        EXPECT_TRUE(game.redo());
+        EXPECT_EQ(game.tally().teamPoints, 4);
+        EXPECT_FALSE(game.redo());
+        EXPECT_TRUE(game.undo());
+    }
+    {
+        const GameLog log(logPath(), GameLog::Access::ReadOnly);
+        const std::vector<GameEvent> events = log.events(log.liveGame()->id);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0], (GameEvent{1, 1, 2, EventKind::FtMade, false}));
+        EXPECT_EQ(events[1], (GameEvent{2, 1, 3, EventKind::Fg3Made, true}));
+    }
+    LiveGame game(dir.path(), LiveGameRequest{}, kClock);
+    EXPECT_TRUE(game.redo());
+    EXPECT_EQ(game.tally().teamPoints, 4);
+    EXPECT_EQ(game.tally().players.at(3).line.fg3m, 1);
+    EXPECT_EQ(game.tally().players.at(2).line.fg2m, 0);
+    EXPECT_FALSE(game.redo());
+    // Undo all, then a new event: the new event is 1 and nothing can be redone.
+    EXPECT_TRUE(game.undo());
+    EXPECT_TRUE(game.undo());
+    game.record(2, EventKind::Stl);
+    EXPECT_FALSE(game.redo());
+    EXPECT_EQ(game.tally().teamPoints, 0);
+    const GameLog log(logPath(), GameLog::Access::ReadOnly);
+    const std::vector<GameEvent> events = log.events(log.liveGame()->id);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (GameEvent{1, 1, 2, EventKind::Stl, false}));
+}
+
 TEST_F(LiveGameTest, RefusalsNameTheReason) {
     {
         LiveGameRequest nobody;
