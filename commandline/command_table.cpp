@@ -42,7 +42,7 @@ const Command kCommands[] = {
      "[--site home|away|neutral] [--opponent-score N] [--kind regular|playoff|exhibition]",
      setUpCommand<ImportOptions, setUpImport, runImport>},
     {"games", "the games of the game log in date order, and each team's record",
-     "bsktball [-C DIR] games [--team TEAM] [--format text|csv|json]",
+     "bsktball [-C DIR] games [--team TEAM] [--format text|csv|json] [--data PATH]...",
      setUpCommand<GamesOptions, setUpGames, runGames>},
     {"game", "show a game's box score, or remove the game from the totals and the game log",
      "bsktball [-C DIR] game show N [--format text|csv|json] [--output DEST] [--utf8] "

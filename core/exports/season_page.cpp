@@ -13,6 +13,7 @@
 #include "core/exports/season_charts.h"
 #include "core/exports/season_games.h"
 #include "core/exports/season_page_assets.h"
+#include "core/gamelog/game_views.h"
 
 namespace bsk {
 
@@ -264,10 +265,7 @@ bool SeasonPage::severalTeams() const {
 
 SeasonPage emptySeasonPage(std::string_view teamSelection, const DateTime& date, int minGames) {
     SeasonPage page;
-    if (teamSelection != kAllTeams) {
-        page.team =
-            cp437::toUtf8(withoutTrailingBlanks(teamSelection), cp437::LineControls::AsGlyphs);
-    }
+    page.team = loggedTeamOf(teamSelection);
     page.date = date;
     page.minGames = minGames;
     return page;

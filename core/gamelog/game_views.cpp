@@ -5,6 +5,7 @@
 #include "base/cp437.h"
 #include "base/text_format.h"
 #include "base/utf8.h"
+#include "core/data/team_selection.h"
 #include "core/gamelog/stored_totals.h"
 
 namespace bsk {
@@ -29,6 +30,11 @@ PlayerName nameIn(const std::optional<RecordBuffer>& record) {
 }
 
 }  // namespace
+
+std::optional<std::string> loggedTeamOf(std::string_view teamSelection) {
+    if (teamSelection == kAllTeams) return std::nullopt;
+    return cp437::toUtf8(withoutTrailingBlanks(teamSelection), cp437::LineControls::AsGlyphs);
+}
 
 std::vector<TeamRecord> teamRecords(std::span<const GameSummary> games) {
     std::vector<TeamRecord> records;

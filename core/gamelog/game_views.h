@@ -23,6 +23,10 @@ struct TeamRecord {
     std::int32_t ties = 0;
 };
 
+// The team a team selection takes as the log stores it (UTF-8 without the field's filling
+// blanks); nothing for every player.
+std::optional<std::string> loggedTeamOf(std::string_view teamSelection);
+
 // Each team's record over games, in the order of its first game.
 std::vector<TeamRecord> teamRecords(std::span<const GameSummary> games);
 

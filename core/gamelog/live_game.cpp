@@ -17,6 +17,7 @@
 #include "core/gamelog/backup_pair.h"
 #include "core/gamelog/game_change.h"
 #include "core/gamelog/game_text.h"
+#include "core/gamelog/game_views.h"
 #include "core/gamelog/stored_totals.h"
 
 namespace bsk {
@@ -56,13 +57,6 @@ std::string cp437Text(std::string_view utf8) {
         }
     }
     return text;
-}
-
-// The game's team as stored: the selection without its filling blanks in UTF-8, empty for
-// every player.
-std::string storedTeamOf(std::string_view selection) {
-    if (selection == kAllTeams) return {};
-    return cp437::toUtf8(withoutTrailingBlanks(selection), cp437::LineControls::AsGlyphs);
 }
 
 // The selection of a stored team.
@@ -129,7 +123,8 @@ LiveGame::LiveGame(const std::filesystem::path& directory, const LiveGameRequest
 
     std::string selection = request.teamSelection.value_or(std::string(kAllTeams));
     if (const std::optional<Game> live = log.liveGame()) {
-        const bool otherTeam = request.teamSelection && storedTeamOf(selection) != live->team;
+        const bool otherTeam =
+            request.teamSelection && loggedTeamOf(selection).value_or("") != live->team;
         const bool otherOpponent =
             request.opponent && sameLetters(*request.opponent) != sameLetters(live->opponent);
         const bool otherDate = request.date && *request.date != live->date;
@@ -161,7 +156,7 @@ LiveGame::LiveGame(const std::filesystem::path& directory, const LiveGameRequest
 
     if (!resumed_) {
         game_.date = request.date.value_or(isoDateText(clock.now()));
-        game_.team = storedTeamOf(selection);
+        game_.team = loggedTeamOf(selection).value_or("");
         game_.opponent = request.opponent.value_or("");
         game_.site = request.site;
         game_.kind = request.kind.value_or(GameKind::Regular);

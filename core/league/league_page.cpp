@@ -12,17 +12,6 @@ namespace {
 
 constexpr std::size_t kTitleTeams = 3;
 
-// The applied games of file's log that filter takes; none without a log.
-std::vector<GameSummary> logGames(const LeagueFile& file, const GameFilter& filter) {
-    try {
-        const GameLog log(GameLog::pathFor(file.file->path()), GameLog::Access::ReadOnly);
-        return log.appliedGames(filter);
-    } catch (const GameLogError& error) {
-        throw LeagueError(std::filesystem::path(file.name()).replace_extension(".DB").string() +
-                          ": " + error.what());
-    }
-}
-
 // Each team's players summed, in the order of the teams' first players; per team game where
 // the logs hold the team's games.
 std::vector<TeamTotals> teamTotals(const std::vector<PlayerFigures>& players,
@@ -81,8 +70,8 @@ SeasonPage readLeaguePage(const std::vector<LeagueFile>& files, std::string_view
     GameFilter filter = options.split ? options.split->games : GameFilter{};
     filter.team = page.team;
     std::vector<GameSummary> games;
-    for (const LeagueFile& file : files) {
-        for (GameSummary& game : logGames(file, filter)) games.push_back(std::move(game));
+    for (std::vector<GameSummary>& fileGames : leagueGames(files, filter)) {
+        for (GameSummary& game : fileGames) games.push_back(std::move(game));
     }
     LeaguePart league{.files = files.size(), .standings = standingsOf(games), .teams = {}};
     league.teams = teamTotals(page.players, games);

@@ -21,14 +21,32 @@ void forEachLeagueFigures(const std::vector<LeagueFile>& files, std::size_t inde
     }
 }
 
+// The name of file's game log in messages.
+std::string logNameOf(const LeagueFile& file) {
+    return std::filesystem::path(file.name()).replace_extension(".DB").string();
+}
+
 }  // namespace
+
+std::vector<std::vector<GameSummary>> leagueGames(const std::vector<LeagueFile>& files,
+                                                  const GameFilter& filter) {
+    std::vector<std::vector<GameSummary>> games;
+    for (const LeagueFile& file : files) {
+        try {
+            const GameLog log(GameLog::pathFor(file.file->path()), GameLog::Access::ReadOnly);
+            games.push_back(log.appliedGames(filter));
+        } catch (const GameLogError& error) {
+            throw LeagueError(logNameOf(file) + ": " + error.what());
+        }
+    }
+    return games;
+}
 
 std::vector<SplitTotals> leagueSplitTotals(const std::vector<LeagueFile>& files,
                                            const Split& split) {
     std::vector<SplitTotals> totals;
     for (const LeagueFile& file : files) {
-        const std::string logName =
-            std::filesystem::path(file.name()).replace_extension(".DB").string();
+        const std::string logName = logNameOf(file);
         try {
             const GameLog log(GameLog::pathFor(file.file->path()), GameLog::Access::ReadOnly);
             if (!log.exists()) {

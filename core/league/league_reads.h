@@ -9,6 +9,7 @@
 #include "core/exports/leaders.h"
 #include "core/exports/player_export.h"
 #include "core/exports/player_split.h"
+#include "core/gamelog/game_log.h"
 #include "core/league/league_files.h"
 
 namespace bsk {
@@ -17,6 +18,11 @@ namespace bsk {
 // naming a log that is missing or cannot be read.
 std::vector<SplitTotals> leagueSplitTotals(const std::vector<LeagueFile>& files,
                                            const Split& split);
+
+// The applied games of each file's log that filter takes, in the files' order (none for a file
+// without a log). Throws LeagueError naming a log that cannot be read.
+std::vector<std::vector<GameSummary>> leagueGames(const std::vector<LeagueFile>& files,
+                                                  const GameFilter& filter);
 
 // The export of the players of files that teamSelection takes, streamed file after file, with
 // splits (one per file) their figures from the logs. Throws LeagueError naming a file that

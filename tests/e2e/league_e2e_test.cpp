@@ -334,7 +334,8 @@ TEST_F(LeagueEndToEnd, AReadingJobWithAFileThatCannotBeUsedFailsWithNothingWritt
     for (const std::vector<std::string>& job :
          {std::vector<std::string>{"export", "--output", "out.csv"},
           std::vector<std::string>{"export", "--format", "json"},
-          std::vector<std::string>{"leaders"}, std::vector<std::string>{"teams"}}) {
+          std::vector<std::string>{"leaders"}, std::vector<std::string>{"teams"},
+          std::vector<std::string>{"games"}}) {
         for (const auto& [bad, message] :
              {std::pair<std::string, std::string>{"damaged", "damaged/BSKTBALL.DAT: Illegal Block"},
               {"eagles", "eagles/BSKTBALL.DAT: File Already Open"}}) {
@@ -423,6 +424,88 @@ void logBoxScore(const fs::path& directory, const std::string& games, const std:
     game.opponentScore = opponentScore;
     game.source = "box.csv";
     changeTotals(file, log, image.content(), {LogChange::Kind::AddGame, game, lines, 0});
+}
+
+// The league's games are each file's games, file after file, each row starting with its file
+// when there are several; the records are over them all; --team is the league's rule.
+TEST_F(LeagueEndToEnd, TheLeaguesGamesAreEveryFilesGamesInTheOrderGivenWithTheirFile) {
+    // A second game of the Lions, earlier, with an opponent and its score: a record to count.
+    writeText(dir / "lions" / "more.csv", "id,ftm,fta\n2,3,4\n");
+    ASSERT_EQ(run(dir / "lions", {"import", "games", "more.csv", "--date", "2000-01-02",
+                                  "--opponent", "Hawks", "--opponent-score", "1"})
+                  .status,
+              0);
+    std::string expected = "file,";
+    for (const Team& team : kTeams) {
+        const ProgramResult own = run(dir / team.directory, {"games", "--format", "csv"});
+        ASSERT_EQ(own.status, 0) << own.err;
+        const std::size_t header = own.out.find("\r\n") + 2;
+        if (expected == "file,") expected += own.out.substr(0, header);
+        std::istringstream rows(own.out.substr(header));
+        for (std::string row; std::getline(rows, row);) {
+            expected += std::string(team.directory) + "," + row + "\n";
+        }
+    }
+    std::vector<std::string> arguments{"games", "--format", "csv"};
+    for (const std::string& argument : dataOptions()) arguments.push_back(argument);
+    const ProgramResult csv = run(dir.path(), arguments);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, expected);
+    EXPECT_EQ(csvRows(csv.out).size(), 5u) << "four games and the header";
+    EXPECT_EQ(csvRows(csv.out)[1][1], "2") << "the Lions' earlier game first";
+
+    arguments[2] = "json";
+    const ProgramResult json = run(dir.path(), arguments);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::ordered_json games = nlohmann::ordered_json::parse(json.out);
+    ASSERT_EQ(games["games"].size(), 4u);
+    for (const auto& game : games["games"]) EXPECT_EQ(game.begin().key(), "file");
+    EXPECT_EQ(games["games"][3]["file"], "eagles");
+    EXPECT_EQ(games["games"][3]["points"], boxScorePoints(kTeams[2].games));
+    EXPECT_EQ(games["records"],
+              nlohmann::ordered_json::parse(
+                  R"([{"team":"Lions","games":2,"wins":1,"losses":0,"ties":0},)"
+                  R"({"team":"Hawks","games":1,"wins":0,"losses":0,"ties":0},)"
+                  R"({"team":"Eagles","games":1,"wins":0,"losses":0,"ties":0}])"));
+
+    arguments[2] = "text";
+    const ProgramResult text = run(dir.path(), arguments);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.substr(0, 12), "file    game");
+    EXPECT_NE(text.out.find("\nLions: 1-0 in 2 games (1 without the opponent's score)\n"
+                            "Hawks: 0-0 in 1 game (1 without the opponent's score)\n"),
+              std::string::npos)
+        << text.out;
+
+    // One file: its own games, without a file column; a team across the league.
+    const ProgramResult one = run(dir.path(), {"games", "--data", "hawks"});
+    EXPECT_EQ(one.out, run(dir / "hawks", {"games"}).out);
+    const ProgramResult hawks =
+        run(dir.path(), {"games", "--data", "lions", "--data", "hawks", "--team", "Hawks"});
+    ASSERT_EQ(hawks.status, 0) << hawks.err;
+    EXPECT_EQ(hawks.out.find("Lions"), std::string::npos) << hawks.out;
+    EXPECT_NE(hawks.out.find("\nhawks  "), std::string::npos) << hawks.out;
+    const ProgramResult nobody =
+        run(dir.path(), {"games", "--data", "lions", "--data", "hawks", "--team", "Owls"});
+    EXPECT_EQ(nobody.status, 1);
+    EXPECT_EQ(nobody.out, "");
+    EXPECT_EQ(nobody.err.rfind("bsktball: no player is on team \"Owls\"", 0), 0u) << nobody.err;
+
+    // A file without a log has no games; a log that is not one is named, nothing written.
+    const fs::path fresh = dir / "fresh";
+    fs::create_directory(fresh);
+    writeText(fresh / "roster.csv", kTeams[0].roster);
+    ASSERT_EQ(run(fresh, {"import", "players", "roster.csv"}).status, 0);
+    const ProgramResult withFresh =
+        run(dir.path(), {"games", "--format", "csv", "--data", "fresh", "--data", "eagles"});
+    ASSERT_EQ(withFresh.status, 0) << withFresh.err;
+    EXPECT_EQ(csvRows(withFresh.out).size(), 2u) << withFresh.out;
+    EXPECT_FALSE(fs::exists(fresh / "BSKTBALL.DB")) << "a reading job makes no log";
+    writeText(fresh / "BSKTBALL.DB", "not a database, not at all: sixteen bytes and more\n");
+    const ProgramResult broken = run(dir.path(), {"games", "--data", "eagles", "--data", "fresh"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(broken.err.rfind("bsktball: fresh/BSKTBALL.DB: ", 0), 0u) << broken.err;
 }
 
 TEST_F(LeagueEndToEnd, TheLeaguesSeasonPageHoldsTheStandingsFromTheLogsTeamTotalsAndLeaders) {
