@@ -20,6 +20,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# ICU is loaded only when a name is transliterated, so dpkg-shlibdeps does not see it.
+string(REGEX MATCH "^[0-9]+" bsktball_icu_major "${ICU_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libicu${bsktball_icu_major}")
 # The spooler that PRN: and LPT1-3 print through.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-bsd | cups-client")
 include(CPack)

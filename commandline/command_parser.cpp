@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,28 +91,79 @@ void parseArguments(CLI::App& app, int argc, const char* const* argv) {
     }
 }
 
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+namespace {
+
+// The command a command line names: its first word that is not an option or -C's directory.
+// Nothing when that word names no command.
+const Command* namedCommand(int argc, const char* const* argv) {
+    for (int at = 1; at < argc; ++at) {
+        const std::string_view argument = argv[at];
+        if (argument == "-C") {
+            ++at;
+            continue;
+        }
+        if (argument.starts_with("-")) continue;
+        for (const Command& command : commandTable()) {
+            if (command.name == argument) return &command;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// The arguments parsed with every command set up, or (when only is given) with only that
+// command's options made: the others are there by name, so that a word naming one is taken as
+// it would be. Nothing when only was given and the line is not a plain run of that command (a
+// help, a version, a usage error, another command): the caller parses it again in full.
+std::optional<ParsedCommandLine> parsedWith(int argc, const char* const* argv,
+                                            const Command* only) {
     ParsedCommandLine parsed;
     CLI::App app{kDescription, std::string(kProgram)};
     setUpProgram(app, parsed.directory);
     std::vector<AddedCommand> commands;
-    for (const Command& command : commandTable()) commands.push_back(addCommand(app, command));
+    for (const Command& command : commandTable()) {
+        if (only == nullptr || &command == only) {
+            commands.push_back(addCommand(app, command));
+        } else {
+            app.add_subcommand(std::string(command.name), std::string(command.description));
+        }
+    }
     try {
         parseArguments(app, argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        parsed.answer = helpText(app, commandAskingHelp(app));
-        return parsed;
-    } catch (const CLI::CallForVersion&) {
-        parsed.answer = std::string(kProgram) + " " + BSKTBALL_VERSION + "\n";
-        return parsed;
+    } catch (...) {
+        if (only != nullptr) return std::nullopt;
+        try {
+            throw;
+        } catch (const CLI::CallForHelp&) {
+            parsed.answer = helpText(app, commandAskingHelp(app));
+            return parsed;
+        } catch (const CLI::CallForVersion&) {
+            parsed.answer = std::string(kProgram) + " " + BSKTBALL_VERSION + "\n";
+            return parsed;
+        }
     }
+    if (only != nullptr && app.get_subcommands().size() != 1) return std::nullopt;
     for (AddedCommand& command : commands) {
         if (command.subcommand->parsed()) {
             parsed.run = std::move(command.run);
             return parsed;
         }
     }
+    if (only != nullptr) return std::nullopt;
     throw UsageError("no command given");
+}
+
+}  // namespace
+
+// Only the named command's options are made at first: making every command's costs a command
+// more than its query on a small game log.
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+    if (const Command* named = namedCommand(argc, argv)) {
+        if (std::optional<ParsedCommandLine> parsed = parsedWith(argc, argv, named)) {
+            return std::move(*parsed);
+        }
+    }
+    return *parsedWith(argc, argv, nullptr);
 }
 
 }  // namespace bsk

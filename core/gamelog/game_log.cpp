@@ -8,6 +8,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -79,11 +80,6 @@ constexpr std::string_view kFilter =
     " AND (?2 IS NULL OR g.date >= ?2) AND (?3 IS NULL OR g.date <= ?3)"
     " AND (?4 IS NULL OR g.site = ?4) AND (?5 IS NULL OR g.kind = ?5)"
     " AND (?6 IS NULL OR rtrim(g.opponent, ' ') = rtrim(?6, ' ') COLLATE NOCASE) ";
-// A game's points and players from its lines, for the game g.
-constexpr std::string_view kGameSums =
-    "(SELECT coalesce(sum(t.ftm + 2 * t.fg2m + 3 * t.fg3m), 0) FROM lines t"
-    " WHERE t.game_id = g.game_id), (SELECT count(*) FROM lines t WHERE t.game_id = g.game_id)";
-
 std::string sql(std::initializer_list<std::string_view> parts) {
     std::string text;
     for (std::string_view part : parts) text += part;
@@ -149,6 +145,42 @@ GameLine lineAt(const SqliteStatement& row, int first) {
     int column = first + 1;
     for (const CountField& field : kCountFields) line.*field.count = row.integer(column++);
     return line;
+}
+
+// A line's points from its columns first (ftm), first + 1 (fg2m) and first + 2 (fg3m), summed
+// as GameLine::points sums them.
+void addPoints(GameSummary& game, const SqliteStatement& row, int first) {
+    GameLine line;
+    line.ftm = row.integer(first);
+    line.fg2m = row.integer(first + 1);
+    line.fg3m = row.integer(first + 2);
+    game.teamPoints += line.points();
+    ++game.players;
+}
+
+// Each game's team points and players from its lines. When the games are most of the log's,
+// one pass over all the lines costs less than finding each game's lines (an index search and a
+// row read a line); for a few games the search does.
+void addGameSums(const SqliteConnection& db, std::span<GameSummary* const> games) {
+    if (games.empty()) return;
+    if (games.size() * 4 >=
+        static_cast<std::size_t>(db.queryInteger("SELECT count(*) FROM games"))) {
+        std::unordered_map<std::int64_t, GameSummary*> byId;
+        byId.reserve(games.size());
+        for (GameSummary* game : games) byId.emplace(game->game.id, game);
+        SqliteStatement lines = db.prepare("SELECT game_id, ftm, fg2m, fg3m FROM lines");
+        while (lines.step()) {
+            const auto game = byId.find(lines.integer(0));
+            if (game != byId.end()) addPoints(*game->second, lines, 1);
+        }
+        return;
+    }
+    SqliteStatement lines = db.prepare("SELECT ftm, fg2m, fg3m FROM lines WHERE game_id = ?");
+    for (GameSummary* game : games) {
+        lines.reset();
+        lines.bind(1, game->game.id);
+        while (lines.step()) addPoints(*game, lines, 0);
+    }
 }
 
 void insertLines(SqliteConnection& db, std::int64_t gameId, const std::vector<GameLine>& rows) {
@@ -491,14 +523,15 @@ std::optional<Game> GameLog::liveGame() const {
 std::vector<GameSummary> GameLog::appliedGames(const GameFilter& filter) const {
     std::vector<GameSummary> games;
     if (!hasSchema_) return games;
-    SqliteStatement query =
-        db_->prepare(sql({"SELECT ", kGameColumns, ", ", kGameSums, " FROM games g WHERE", kFilter,
-                          "ORDER BY g.date, g.game_id"}));
+    const SqliteSnapshot snapshot(*db_);  // the games and their lines of one state
+    SqliteStatement query = db_->prepare(sql(
+        {"SELECT ", kGameColumns, " FROM games g WHERE", kFilter, "ORDER BY g.date, g.game_id"}));
     bindFilter(query, filter);
-    while (query.step()) {
-        games.push_back({gameAt(*db_, query), query.integer(kGameColumnCount),
-                         static_cast<std::int32_t>(query.integer(kGameColumnCount + 1))});
-    }
+    while (query.step()) games.push_back({gameAt(*db_, query)});
+    std::vector<GameSummary*> summaries;
+    summaries.reserve(games.size());
+    for (GameSummary& game : games) summaries.push_back(&game);
+    addGameSums(*db_, summaries);
     return games;
 }
 
@@ -516,17 +549,20 @@ std::vector<PlayerGameLine> GameLog::playerLines(std::int32_t playerId,
                                                  const GameFilter& filter) const {
     std::vector<PlayerGameLine> lines;
     if (!hasSchema_) return lines;
+    const SqliteSnapshot snapshot(*db_);  // the games and their lines of one state
     SqliteStatement query = db_->prepare(
-        sql({"SELECT ", kGameColumns, ", ", kGameSums, ", ", kLineColumns,
+        sql({"SELECT ", kGameColumns, ", ", kLineColumns,
              " FROM games g JOIN lines l ON l.game_id = g.game_id AND l.player_id = ?7 WHERE",
              kFilter, "ORDER BY g.date, g.game_id"}));
     bindFilter(query, filter);
     query.bind(7, std::int64_t{playerId});
     while (query.step()) {
-        lines.push_back({{gameAt(*db_, query), query.integer(kGameColumnCount),
-                          static_cast<std::int32_t>(query.integer(kGameColumnCount + 1))},
-                         lineAt(query, kGameColumnCount + 2)});
+        lines.push_back({{gameAt(*db_, query)}, lineAt(query, kGameColumnCount)});
     }
+    std::vector<GameSummary*> games;
+    games.reserve(lines.size());
+    for (PlayerGameLine& line : lines) games.push_back(&line.game);
+    addGameSums(*db_, games);
     return lines;
 }
 
