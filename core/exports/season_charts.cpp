@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "base/utf8.h"
@@ -14,8 +16,29 @@ namespace bsk {
 
 namespace {
 
-// A coordinate or length with one decimal, without it when it is 0.
+// A coordinate or length with one decimal, without it when it is 0: to_chars's text of the
+// value rounded to tenths.
 void appendLength(std::string& out, double length) {
+    // The usual length, at least 0 and below 10^7: its tenths, rounded as integers. The
+    // product's rounding error is below 2^-26, so unless the tenths lie within 10^-6 of a
+    // half (left to to_chars), the exact value's tenths round the same way.
+    const double tenths = length * 10;
+    if (!std::signbit(length) && tenths < 1e8) {
+        const double below = std::floor(tenths);
+        const double fromHalf = tenths - below - 0.5;
+        if (std::abs(fromHalf) > 1e-6) {
+            const std::uint64_t rounded =
+                static_cast<std::uint64_t>(below) + (fromHalf > 0 ? 1 : 0);
+            char text[kNumberTextRoom];
+            char* at = number_text::putDigits(text, rounded / 10);
+            if (rounded % 10 != 0) {
+                *at++ = '.';
+                *at++ = static_cast<char>('0' + rounded % 10);
+            }
+            out.append(text, static_cast<std::size_t>(at - text));
+            return;
+        }
+    }
     std::array<char, 32> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), length,
                                       std::chars_format::fixed, 1);
