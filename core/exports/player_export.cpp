@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/text_format.h"
+#include "core/exports/byte_vector.h"
 #include "core/exports/csv_formula.h"
 
 namespace bsk {
@@ -60,16 +61,10 @@ void appendCsvHeader(std::string& out) {
 
 namespace {
 
-// Sixteen bytes compared at once (the compiler's vector operations, one instruction each on
-// most machines): the export tests every text of every row.
-using ByteVector = std::uint8_t __attribute__((vector_size(16)));
-constexpr std::size_t kVectorBytes = sizeof(ByteVector);
-
-ByteVector splat(std::uint8_t byte) {
-    return ByteVector{} + byte;
-}
-
-constexpr ByteVector kVectorIndexes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+using byte_vector::ByteVector;
+using byte_vector::kVectorBytes;
+using byte_vector::kVectorIndexes;
+using byte_vector::splat;
 
 // True when the stored text of a record is its own CSV field: printable ASCII without a comma
 // or a quote (its own UTF-8, no quotes), that a spreadsheet would not take for a formula. Read
@@ -88,17 +83,14 @@ bool isPlainCsvText(const RecordBuffer& record, std::string_view stored) {
     }
     ByteVector notPlain{};
     for (std::size_t piece = 0; piece < pieces; ++piece, at += kVectorBytes) {
-        ByteVector bytes;
-        std::memcpy(&bytes, at, kVectorBytes);
+        const ByteVector bytes = byte_vector::loadBytes(at);
         const ByteVector inText =
             kVectorIndexes < splat(static_cast<std::uint8_t>(
                                  std::min(stored.size() - piece * kVectorBytes, kVectorBytes)));
         notPlain |= inText & ((bytes < splat(' ')) | (bytes > splat('~')) | (bytes == splat(',')) |
                               (bytes == splat('"')));
     }
-    std::uint64_t halves[2];
-    std::memcpy(halves, &notPlain, sizeof halves);
-    return (halves[0] | halves[1]) == 0;
+    return !byte_vector::anyLane(notPlain);
 }
 
 // A text column that is not plain as a CSV field: its UTF-8, quoted or guarded as it needs.

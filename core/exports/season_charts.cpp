@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
 #include "base/utf8.h"
 #include "core/exports/html_text.h"
@@ -15,8 +16,29 @@ namespace bsk {
 
 namespace {
 
-// A coordinate or length with one decimal, without it when it is 0.
+// A coordinate or length with one decimal, without it when it is 0: to_chars's text of the
+// value rounded to tenths.
 void appendLength(std::string& out, double length) {
+    // The usual length, at least 0 and below 10^7: its tenths, rounded as integers. The
+    // product's rounding error is below 2^-26, so unless the tenths lie within 10^-6 of a
+    // half (left to to_chars), the exact value's tenths round the same way.
+    const double tenths = length * 10;
+    if (!std::signbit(length) && tenths < 1e8) {
+        const double below = std::floor(tenths);
+        const double fromHalf = tenths - below - 0.5;
+        if (std::abs(fromHalf) > 1e-6) {
+            const std::uint64_t rounded =
+                static_cast<std::uint64_t>(below) + (fromHalf > 0 ? 1 : 0);
+            char text[kNumberTextRoom];
+            char* at = number_text::putDigits(text, rounded / 10);
+            if (rounded % 10 != 0) {
+                *at++ = '.';
+                *at++ = static_cast<char>('0' + rounded % 10);
+            }
+            out.append(text, static_cast<std::size_t>(at - text));
+            return;
+        }
+    }
     std::array<char, 32> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), length,
                                       std::chars_format::fixed, 1);
@@ -91,9 +113,9 @@ std::string playerLabel(const PlayerFigures& player) {
     return label.empty() ? "ID " + columnText(player, ExportColumn::Id) : label;
 }
 
-std::string chartLabel(const SeasonPage& page, const PlayerFigures& player) {
+std::string chartLabel(const PlayerFigures& player, bool severalTeams) {
     std::string label = playerLabel(player);
-    if (page.severalTeams()) {
+    if (severalTeams) {
         const std::string team = columnText(player, ExportColumn::Team);
         label += team.empty() ? " (no team)" : " (" + team + ")";
     }
@@ -117,13 +139,14 @@ void appendPointsChart(std::string& out, const SeasonPage& page) {
         const double most = *numericValue(leaders.front().figures, ExportColumn::Ppg);
         appendSvgStart(out, "Points per game of the leaders",
                        kRow * static_cast<double>(leaders.size()));
+        const bool severalTeams = page.severalTeams();
         double y = 0;
         for (const Leader& leader : leaders) {
             const PlayerFigures& player = leader.figures;
             const double points = *numericValue(player, ExportColumn::Ppg);
             const std::string text = columnText(player, ExportColumn::Ppg);
             const double share = most > 0 ? points / most : 0;
-            const std::string label = chartLabel(page, player);
+            const std::string label = chartLabel(player, severalTeams);
             appendText(out, "label", 0, y + 14, label);
             appendBar(out, "points", player, 0, y + 20, share, kBarLength, 16, label + ": " + text);
             appendText(out, "value", std::clamp(share, 0.0, 1.0) * kBarLength + 6, y + 33, text);
@@ -177,9 +200,10 @@ void appendShootingChart(std::string& out, const SeasonPage& page) {
             out += "/>\n";
         }
     }
+    const bool severalTeams = page.severalTeams();
     double y = kHeads;
     for (const PlayerFigures& player : page.players) {
-        const std::string label = chartLabel(page, player);
+        const std::string label = chartLabel(player, severalTeams);
         out += "<text class=\"label\" x=\"0\"";
         appendAttribute(out, "y", y + 15);
         if (utf8::codePointCount(label) > kNameFits) {
@@ -222,7 +246,7 @@ void appendGamePointsChart(std::string& out, const SeasonPage& page) {
     std::vector<Leader> leaders =
         rankLeaders(page.players, {.by = ExportColumn::Ppg, .top = 10, .minGames = page.minGames});
     // The leaders with lines among the games, their lines beside them.
-    std::vector<std::pair<const PlayerFigures*, const std::vector<PlayerGameLine>*>> series;
+    std::vector<std::pair<const PlayerFigures*, const std::vector<PageGameLine>*>> series;
     for (const Leader& leader : leaders) {
         if (series.size() == kSeries) break;
         const auto player =
@@ -236,15 +260,9 @@ void appendGamePointsChart(std::string& out, const SeasonPage& page) {
         out += "</figure>\n";
         return;
     }
-    // Each game's place on the x axis, in the order of the page's games.
-    std::unordered_map<std::int64_t, double> places;
-    for (std::size_t index = 0; index < page.games.size(); ++index) {
-        places.emplace(page.games[index].game.id, static_cast<double>(index));
-    }
-    const auto gameIndex = [&places](std::int64_t id) { return places.at(id); };
     std::int64_t most = 1;
     for (const auto& [player, lines] : series) {
-        for (const PlayerGameLine& entry : *lines) most = std::max(most, entry.line.points());
+        for (const PageGameLine& entry : *lines) most = std::max(most, entry.line.points());
     }
     // The scale up to a multiple of 5 at or above the most points.
     const std::int64_t top = (most + 4) / 5 * 5;
@@ -271,35 +289,64 @@ void appendGamePointsChart(std::string& out, const SeasonPage& page) {
         appendText(out, "value end", kRight, kHeight - 6,
                    "game " + std::to_string(page.games.size()));
     }
+    // Each game's x and its part of a point's title (" date opponent: "), and the y of the
+    // usual points (0 to the top of the scale), each made once for every series.
+    std::vector<std::string> xTexts(page.games.size());
+    std::vector<std::string> gameTitles(page.games.size());
+    for (std::size_t index = 0; index < page.games.size(); ++index) {
+        const Game& game = page.games[index].game;
+        appendLength(xTexts[index], xOf(static_cast<double>(index)));
+        gameTitles[index] += ", ";
+        appendHtmlEscaped(gameTitles[index], game.date);
+        gameTitles[index] += ' ';
+        appendGameOpponentHtml(gameTitles[index], game);
+        gameTitles[index] += ": ";
+    }
+    constexpr std::int64_t kMostKept = 1000;
+    std::vector<std::string> yTexts(static_cast<std::size_t>(std::min(top, kMostKept) + 1));
+    for (std::size_t points = 0; points < yTexts.size(); ++points) {
+        appendLength(yTexts[points], yOf(static_cast<std::int64_t>(points)));
+    }
+    const auto appendY = [&](std::int64_t points) {
+        if (points >= 0 && points < static_cast<std::int64_t>(yTexts.size())) {
+            out += yTexts[static_cast<std::size_t>(points)];
+        } else {
+            appendLength(out, yOf(points));
+        }
+    };
+    const bool severalTeams = page.severalTeams();
     std::size_t number = 0;
+    std::string label;
     for (const auto& [player, lines] : series) {
         ++number;
-        const std::string label = chartLabel(page, *player);
+        label.clear();
+        appendHtmlEscaped(label, chartLabel(*player, severalTeams));
         out += "<g class=\"series s";
-        out += std::to_string(number);
+        appendWholeNumber(out, static_cast<std::int64_t>(number));
         out += "\" data-id=\"";
         appendColumnText(out, *player, ExportColumn::Id);
         out += "\"><title>";
-        appendHtmlEscaped(out, label);
+        out += label;
         out += "</title>\n<polyline points=\"";
         bool first = true;
-        for (const PlayerGameLine& entry : *lines) {
+        for (const PageGameLine& entry : *lines) {
             if (!first) out += ' ';
             first = false;
-            appendLength(out, xOf(gameIndex(entry.game.game.id)));
+            out += xTexts[entry.game];
             out += ',';
-            appendLength(out, yOf(entry.line.points()));
+            appendY(entry.line.points());
         }
         out += "\"/>\n";
-        for (const PlayerGameLine& entry : *lines) {
-            out += "<circle";
-            appendAttribute(out, "cx", xOf(gameIndex(entry.game.game.id)));
-            appendAttribute(out, "cy", yOf(entry.line.points()));
-            out += " r=\"3\"><title>";
-            appendHtmlEscaped(out, label + ", " + entry.game.game.date + " " +
-                                       gameOpponentText(entry.game.game) + ": " +
-                                       std::to_string(entry.line.points()) + " points");
-            out += "</title></circle>\n";
+        for (const PageGameLine& entry : *lines) {
+            out += "<circle cx=\"";
+            out += xTexts[entry.game];
+            out += "\" cy=\"";
+            appendY(entry.line.points());
+            out += "\" r=\"3\"><title>";
+            out += label;
+            out += gameTitles[entry.game];
+            appendWholeNumber(out, entry.line.points());
+            out += " points</title></circle>\n";
         }
         out += "</g>\n";
     }
@@ -307,9 +354,9 @@ void appendGamePointsChart(std::string& out, const SeasonPage& page) {
     number = 0;
     for (const auto& [player, lines] : series) {
         out += "<li><span class=\"swatch s";
-        out += std::to_string(++number);
+        appendWholeNumber(out, static_cast<std::int64_t>(++number));
         out += "\"></span>";
-        appendHtmlEscaped(out, chartLabel(page, *player));
+        appendHtmlEscaped(out, chartLabel(*player, severalTeams));
         out += "</li>\n";
     }
     out += "</ul>\n</figure>\n";

@@ -11,8 +11,9 @@ namespace bsk {
 
 // The name of a player in a chart: playerName, or "ID n" when both names are blank.
 std::string playerLabel(const PlayerFigures& player);
-// playerLabel with the team after it ("Müller, Zoë (Owls)") when the page holds several teams.
-std::string chartLabel(const SeasonPage& page, const PlayerFigures& player);
+// playerLabel with the team after it ("Müller, Zoë (Owls)") when the page holds several teams
+// (SeasonPage::severalTeams).
+std::string chartLabel(const PlayerFigures& player, bool severalTeams);
 
 // One bar per leader in points per game (the leaders' ranking of the players with minGames
 // games or more, at most 10 bars), labelled with the name and the value, its length relative to

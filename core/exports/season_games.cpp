@@ -1,6 +1,7 @@
 #include "core/exports/season_games.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/exports/html_text.h"
 #include "core/exports/season_charts.h"
@@ -11,20 +12,6 @@ namespace {
 
 constexpr std::string_view kDash = "\u2013";
 
-std::string madeOfAttempted(std::int64_t made, std::int64_t attempted) {
-    return std::to_string(made) + "-" + std::to_string(attempted);
-}
-
-void appendCell(std::string& out, std::string_view text, std::string_view cssClass = {}) {
-    out += cssClass.empty() ? "<td>" : "<td class=\"";
-    if (!cssClass.empty()) {
-        out += cssClass;
-        out += "\">";
-    }
-    appendHtmlEscaped(out, text);
-    out += "</td>";
-}
-
 void appendHeads(std::string& out, std::initializer_list<std::string_view> heads) {
     out += "<thead><tr>";
     for (const std::string_view head : heads) {
@@ -34,6 +21,37 @@ void appendHeads(std::string& out, std::initializer_list<std::string_view> heads
     }
     out += "</tr></thead>\n";
 }
+
+// gameOpponentText with the opponent's name appended by appendName(out, name).
+template <typename AppendName>
+void appendOpponent(std::string& out, const Game& game, AppendName appendName) {
+    out += game.site == GameSite::Away ? "at " : "vs ";
+    appendName(out, game.opponent.empty() ? std::string_view("?") : game.opponent);
+    if (game.site == GameSite::Neutral) out += " (neutral)";
+}
+
+// A number cell of a game log's row at at: <td class="n">value</td>; returns the end.
+constexpr std::string_view kNumberCellStart = "<td class=\"n\">";
+constexpr std::string_view kCellEnd = "</td>";
+char* putPiece(char* at, std::string_view piece) {
+    std::memcpy(at, piece.data(), piece.size());
+    return at + piece.size();
+}
+char* putNumberCell(char* at, std::int64_t value) {
+    at = putPiece(at, kNumberCellStart);
+    return putPiece(putWhole(at, value), kCellEnd);
+}
+// made-attempted ("4-9").
+char* putMadeOfAttempted(char* at, std::int64_t made, std::int64_t attempted) {
+    at = putPiece(at, kNumberCellStart);
+    at = putWhole(at, made);
+    *at++ = '-';
+    return putPiece(putWhole(at, attempted), kCellEnd);
+}
+// Room for the number cells of a game log's row and its end.
+constexpr std::size_t kLogCells = 12;
+constexpr std::size_t kLogRowRoom =
+    kLogCells * (kNumberCellStart.size() + 2 * kNumberTextRoom + 1 + kCellEnd.size()) + 8;
 
 }  // namespace
 
@@ -46,19 +64,31 @@ std::int64_t teamGames(const std::vector<GameSummary>& games, std::string_view t
                          [team](const GameSummary& game) { return game.game.team == team; });
 }
 
+void appendGameScore(std::string& out, const GameSummary& game) {
+    if (game.game.opponentScore) {
+        out += *game.result();
+        out += ' ';
+    }
+    appendWholeNumber(out, game.teamPoints);
+    if (!game.game.opponentScore) return;
+    out += kDash;
+    appendWholeNumber(out, *game.game.opponentScore);
+}
+
 std::string gameScoreText(const GameSummary& game) {
-    std::string text = std::to_string(game.teamPoints);
-    if (!game.game.opponentScore) return text;
-    text += kDash;
-    text += std::to_string(*game.game.opponentScore);
-    return std::string(1, *game.result()) + " " + text;
+    std::string text;
+    appendGameScore(text, game);
+    return text;
 }
 
 std::string gameOpponentText(const Game& game) {
-    const std::string opponent = game.opponent.empty() ? "?" : game.opponent;
-    if (game.site == GameSite::Away) return "at " + opponent;
-    if (game.site == GameSite::Neutral) return "vs " + opponent + " (neutral)";
-    return "vs " + opponent;
+    std::string text;
+    appendOpponent(text, game, [](std::string& to, std::string_view name) { to += name; });
+    return text;
+}
+
+void appendGameOpponentHtml(std::string& out, const Game& game) {
+    appendOpponent(out, game, appendHtmlEscaped);
 }
 
 std::string recordText(const std::vector<GameSummary>& games) {
@@ -120,52 +150,76 @@ void appendGamesSection(std::string& out, const SeasonPage& page) {
     }
     out += "<tbody>\n";
     for (const GameSummary& game : page.games) {
-        out += "<tr>";
-        appendCell(out, std::to_string(game.game.id), "n");
-        appendCell(out, game.game.date);
-        if (severalTeams) appendCell(out, gameTeamText(game.game.team));
-        appendCell(out, gameOpponentText(game.game));
-        appendCell(out, kindName(game.game.kind));
-        appendCell(out, gameScoreText(game), "n");
-        appendCell(out, std::to_string(game.players), "n");
-        out += "</tr>\n";
+        out += "<tr><td class=\"n\">";
+        appendWholeNumber(out, game.game.id);
+        out += "</td><td>";
+        appendHtmlEscaped(out, game.game.date);
+        if (severalTeams) {
+            out += "</td><td>";
+            appendHtmlEscaped(out, gameTeamText(game.game.team));
+        }
+        out += "</td><td>";
+        appendGameOpponentHtml(out, game.game);
+        out += "</td><td>";
+        appendHtmlEscaped(out, kindName(game.game.kind));
+        out += "</td><td class=\"n\">";
+        appendGameScore(out, game);
+        out += "</td><td class=\"n\">";
+        appendWholeNumber(out, game.players);
+        out += "</td></tr>\n";
     }
     out += "</tbody>\n</table>\n</div>\n</section>\n";
 }
 
 void appendGameLogs(PendingOutput& output, const SeasonPage& page) {
+    // What is the same in every player's table, made once: the heads, and each game's start
+    // of a row (its date, opponent and result).
+    std::string heads;
+    appendHeads(heads, {"Date", "Opponent", "Result", "PTS", "FGM-A", "3PM-A", "FTM-A", "OREB",
+                        "DREB", "REB", "AST", "STL", "BLK", "PF", "TOV"});
+    std::vector<std::string> rowStarts(page.games.size());
+    for (std::size_t index = 0; index < page.games.size(); ++index) {
+        const GameSummary& game = page.games[index];
+        std::string& start = rowStarts[index];
+        start += "<tr><td>";
+        appendHtmlEscaped(start, game.game.date);
+        start += "</td><td>";
+        appendGameOpponentHtml(start, game.game);
+        start += "</td><td>";
+        appendGameScore(start, game);
+        start += "</td>";
+    }
+    const bool severalTeams = page.severalTeams();
     std::string& out = output.text();
     out += "<section id=\"game-logs\">\n<h2>Game logs</h2>\n";
     for (std::size_t index = 0; index < page.players.size(); ++index) {
-        const std::vector<PlayerGameLine>& lines = page.gameLogs[index];
+        const std::vector<PageGameLine>& lines = page.gameLogs[index];
         if (lines.empty()) continue;
         const PlayerFigures& player = page.players[index];
         out += "<details class=\"game-log\" id=\"log-";
         appendColumnText(out, player, ExportColumn::Id);
         out += "\"><summary>";
-        appendHtmlEscaped(out, chartLabel(page, player));
+        appendHtmlEscaped(out, chartLabel(player, severalTeams));
         out += " <span class=\"muted\">\u00B7 ";
-        out += std::to_string(lines.size());
+        appendWholeNumber(out, static_cast<std::int64_t>(lines.size()));
         out += lines.size() == 1 ? " game" : " games";
         out += "</span></summary>\n<div class=\"scroll\">\n<table class=\"log\">\n";
-        appendHeads(out, {"Date", "Opponent", "Result", "PTS", "FGM-A", "3PM-A", "FTM-A", "OREB",
-                          "DREB", "REB", "AST", "STL", "BLK", "PF", "TOV"});
+        out += heads;
         out += "<tbody>\n";
-        for (const PlayerGameLine& entry : lines) {
+        for (const PageGameLine& entry : lines) {
             const GameLine& line = entry.line;
-            out += "<tr>";
-            appendCell(out, entry.game.game.date);
-            appendCell(out, gameOpponentText(entry.game.game));
-            appendCell(out, gameScoreText(entry.game));
-            appendCell(out, std::to_string(line.points()), "n");
-            appendCell(out, madeOfAttempted(line.fg2m + line.fg3m, line.fg2a + line.fg3a), "n");
-            appendCell(out, madeOfAttempted(line.fg3m, line.fg3a), "n");
-            appendCell(out, madeOfAttempted(line.ftm, line.fta), "n");
+            out += rowStarts[entry.game];
+            char row[kLogRowRoom];
+            char* at = putNumberCell(row, line.points());
+            at = putMadeOfAttempted(at, line.fg2m + line.fg3m, line.fg2a + line.fg3a);
+            at = putMadeOfAttempted(at, line.fg3m, line.fg3a);
+            at = putMadeOfAttempted(at, line.ftm, line.fta);
             for (const std::int64_t count : {line.oreb, line.dreb, line.oreb + line.dreb, line.ast,
                                              line.stl, line.blk, line.pf, line.tov}) {
-                appendCell(out, std::to_string(count), "n");
+                at = putNumberCell(at, count);
             }
-            out += "</tr>\n";
+            at = putPiece(at, "</tr>\n");
+            out.append(row, static_cast<std::size_t>(at - row));
         }
         out += "</tbody>\n</table>\n</div>\n</details>\n";
         output.endRow();

@@ -12,8 +12,12 @@ namespace bsk {
 // "W", "L" or "T" and the score ("W 61–54"); the team's points alone when the opponent's score
 // is not known.
 std::string gameScoreText(const GameSummary& game);
+// Appends gameScoreText's text (it holds nothing HTML escapes).
+void appendGameScore(std::string& out, const GameSummary& game);
 // "vs Owls", "at Owls" (an away game), "vs Owls (neutral)"; "?" for an opponent not known.
 std::string gameOpponentText(const Game& game);
+// Appends gameOpponentText's text, escaped for HTML.
+void appendGameOpponentHtml(std::string& out, const Game& game);
 // A game's team as the page names it: "(players of several teams)" for none.
 std::string gameTeamText(const std::string& team);
 // The number of games of team among games: the G of its totals, which are per team game.

@@ -227,9 +227,9 @@ namespace {
 
 // The game log's part of the page: each player's lines among the split's games (his last
 // lastGames of them with --last), the games that hold them, and the totals per team game.
-void readGames(SeasonPage& page, const SplitLines& split) {
-    std::vector<bool> shown(split.games.size());
-    page.gameLogs.resize(page.players.size());
+void readGames(SeasonPage& page, SplitLines& split) {
+    // Each page player's lines in the split, when he has any.
+    std::vector<const SplitLines::Player*> linesOf(page.players.size(), nullptr);
     auto player = split.players.begin();
     for (std::size_t index = 0; index < page.players.size(); ++index) {
         const std::int32_t id = page.players[index].id;
@@ -237,16 +237,29 @@ void readGames(SeasonPage& page, const SplitLines& split) {
                                   [](const SplitLines::Player& each, std::int32_t wanted) {
                                       return each.playerId < wanted;
                                   });
-        if (player == split.players.end() || player->playerId != id) continue;
-        std::vector<PlayerGameLine>& lines = page.gameLogs[index];
-        lines.reserve(player->lines.size());
-        for (const auto& [game, line] : player->lines) {
-            shown[game] = true;
-            lines.push_back({split.games[game], line});
-        }
+        if (player != split.players.end() && player->playerId == id) linesOf[index] = &*player;
+    }
+    // Each of the split's games' place among the page's: the games a player of the page has a
+    // line in.
+    constexpr std::size_t kNotShown = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> placeOf(split.games.size(), kNotShown);
+    for (const SplitLines::Player* lines : linesOf) {
+        if (lines == nullptr) continue;
+        for (const auto& [game, line] : lines->lines) placeOf[game] = 0;
     }
     for (std::size_t game = 0; game < split.games.size(); ++game) {
-        if (shown[game]) page.games.push_back(split.games[game]);
+        if (placeOf[game] == kNotShown) continue;
+        placeOf[game] = page.games.size();
+        page.games.push_back(std::move(split.games[game]));
+    }
+    page.gameLogs.resize(page.players.size());
+    for (std::size_t index = 0; index < page.players.size(); ++index) {
+        if (linesOf[index] == nullptr) continue;
+        std::vector<PageGameLine>& lines = page.gameLogs[index];
+        lines.reserve(linesOf[index]->lines.size());
+        for (const auto& [game, line] : linesOf[index]->lines) {
+            lines.push_back({placeOf[game], line});
+        }
     }
     if (page.games.empty()) return;
     // A team's page counts its own games (a player who changed teams brings others).
@@ -278,7 +291,7 @@ SeasonPage readSeasonPage(DataFile& file, std::string_view teamSelection, const 
     const Split split = options.split.value_or(Split{});
     // The players with lines among the split's games: the figures with a split, and whose game
     // logs there are.
-    const SplitLines lines = withLog ? splitLines(*options.log, split) : SplitLines{};
+    SplitLines lines = withLog ? splitLines(*options.log, split) : SplitLines{};
     const SplitTotals withLines = totalsOf(lines);
     forEachPlayerFigures(file, teamSelection, "EXPORT", options.split ? &withLines : nullptr,
                          [&page](const PlayerFigures& figures) {

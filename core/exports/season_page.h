@@ -35,6 +35,12 @@ struct LeaguePart {
     std::vector<TeamTotals> teams;        // in the order of the teams' first players
 };
 
+// A player's line in one of the page's games.
+struct PageGameLine {
+    std::size_t game = 0;  // the game's index in the page's games
+    GameLine line;
+};
+
 struct SeasonPage {
     std::optional<std::string> team;  // UTF-8 without trailing blanks; none: every player
     // The page's title (UTF-8); none: the team, or "All players".
@@ -48,7 +54,7 @@ struct SeasonPage {
     // come from, in date order; none without a game log.
     std::vector<GameSummary> games;
     // Each player's lines among those games in date order, as players (empty without a log).
-    std::vector<std::vector<PlayerGameLine>> gameLogs;
+    std::vector<std::vector<PageGameLine>> gameLogs;
     // A league's standings and team totals; none on a data file's own page.
     std::optional<LeaguePart> league;
 

@@ -186,7 +186,7 @@ TEST_F(SplitTest, TheSeasonPageHoldsTheGamesAndEachPlayersLines) {
     EXPECT_TRUE(last.severalTeams());
     EXPECT_EQ(last.players[0].pts, 8);
     EXPECT_EQ(last.gameLogs[0].size(), 1u);
-    EXPECT_EQ(last.gameLogs[0][0].game.game.date, "2026-01-15");
+    EXPECT_EQ(last.games[last.gameLogs[0][0].game].game.date, "2026-01-15");
     std::vector<std::string> dates;
     for (const GameSummary& game : last.games) dates.push_back(game.game.date);
     EXPECT_EQ(dates, (std::vector<std::string>{"2026-01-07", "2026-01-10", "2026-01-15"}));

@@ -76,6 +76,15 @@ TEST(HtmlText, EscapesMarkupCharactersAndKeepsTheRest) {
         {"\"quoted\" 'single'", "&quot;quoted&quot; &#39;single&#39;"},
         {"&amp;", "&amp;amp;"},
         {"M\xC3\xBCller \xE2\x86\x90", "M\xC3\xBCller \xE2\x86\x90"},  // UTF-8 passes through
+        // Texts longer than a piece of sixteen bytes: plain, a character to escape in the
+        // first piece, as a piece's last byte, in a later piece, in the tail after the pieces.
+        {"Very long last name of a player", "Very long last name of a player"},
+        {"A&very long last name of a player", "A&amp;very long last name of a player"},
+        {"fifteen bytes..<sixteen more by", "fifteen bytes..&lt;sixteen more by"},
+        {"sixteen bytes, a sixteen bytes, b\"", "sixteen bytes, a sixteen bytes, b&quot;"},
+        {"thirty-two bytes of plain text.. and a tail's '",
+         "thirty-two bytes of plain text.. and a tail&#39;s &#39;"},
+        {"0123456789abcdef0123456789abcde>", "0123456789abcdef0123456789abcde&gt;"},
     };
     for (const Case& c : cases) {
         std::string out = "x";
