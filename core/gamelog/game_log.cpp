@@ -218,11 +218,57 @@ void sortByDate(std::vector<GameSummary>& games) {
     games = std::move(sorted);
 }
 
+// The end of a walk of the latest games with a number of last games: every player who has a
+// line in the log has them all. The log's player IDs are walked in order by the lines_by_player
+// index, one seek for each run of consecutive IDs of finished players, and what was found
+// finished is not walked again (a player once finished stays so). A log holding a player ID
+// that is not an integer a line keeps (only another program writes one) is answered instead by
+// the count of its distinct IDs against the count of finished players.
+class LastGamesEnd {
+  public:
+    explicit LastGamesEnd(const SqliteConnection& db)
+        : db_(&db), next_(db.prepare("SELECT min(player_id) FROM lines WHERE player_id > ?")) {}
+
+    // finished(id): whether player id has all his lines; finishedCount: how many players have.
+    template <typename Finished>
+    bool reached(const Finished& finished, std::int64_t finishedCount) {
+        while (!distinct_) {
+            next_.bind(1, walked_);
+            const bool found = next_.step() && !next_.isNull(0);
+            const bool whole = found && next_.isInteger(0);
+            const std::int64_t id = whole ? next_.integer(0) : 0;
+            next_.reset();
+            if (!found) return true;
+            if (!whole || id < std::numeric_limits<std::int32_t>::min() ||
+                id > std::numeric_limits<std::int32_t>::max()) {
+                distinct_ = db_->queryInteger(
+                    "SELECT count(*) FROM (SELECT DISTINCT player_id FROM lines)");
+                break;
+            }
+            const auto player = static_cast<std::int32_t>(id);
+            if (!finished(player)) return false;
+            walked_ = player;
+            for (std::int32_t at = player;
+                 at < std::numeric_limits<std::int32_t>::max() && finished(at + 1); ++at) {
+                walked_ = at + 1;
+            }
+        }
+        return finishedCount == *distinct_;
+    }
+
+  private:
+    const SqliteConnection* db_;
+    SqliteStatement next_;
+    // Every player ID up to here in the log is of a finished player.
+    std::int64_t walked_ = std::numeric_limits<std::int64_t>::min();
+    std::optional<std::int64_t> distinct_;
+};
+
 // The split's lines, in a snapshot: the applied games filter takes, in date order then by
 // number (withTexts: whole; else their numbers and dates only), then each game's lines by its key,
 // from the latest game back, with what they add up to. With lastGames a player's lines are taken
 // until he has lastGames of them, and the walk ends when every player who has a line in the
-// log has them all: the latest games are read, not the whole log.
+// log has them all (LastGamesEnd): the latest games are read, not the whole log.
 SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
                           std::optional<std::int64_t> lastGames, bool withTexts) {
     SplitLines split;
@@ -247,13 +293,19 @@ SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
     if (lastGames && *lastGames <= 0) return split;
     const std::size_t keep =
         lastGames ? static_cast<std::size_t>(*lastGames) : std::numeric_limits<std::size_t>::max();
-    std::int64_t unfinished =
-        lastGames ? db.queryInteger("SELECT count(*) FROM (SELECT DISTINCT player_id FROM lines)")
-                  : -1;
+    std::optional<LastGamesEnd> end;
+    if (lastGames) end.emplace(db);
     std::unordered_map<std::int32_t, std::size_t> playerAt;
+    std::int64_t finishedPlayers = 0;
+    std::size_t unfinishedSeen = 0;  // players read who have fewer than keep lines
+    const auto finished = [&](std::int32_t playerId) {
+        const auto at = playerAt.find(playerId);
+        return at != playerAt.end() && split.players[at->second].lines.size() == keep;
+    };
     SqliteStatement lines =
         db.prepare(sql({"SELECT ", kLineColumns, " FROM lines l WHERE l.game_id = ?"}));
-    for (std::size_t place = split.games.size(); place-- > 0 && unfinished != 0;) {
+    for (std::size_t place = split.games.size(); place-- > 0;) {
+        if (end && unfinishedSeen == 0 && end->reached(finished, finishedPlayers)) break;
         GameSummary& game = split.games[place];
         lines.bind(1, game.game.id);
         while (lines.step()) {
@@ -261,11 +313,17 @@ SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
             game.teamPoints += line.points();
             ++game.players;
             const auto [at, added] = playerAt.try_emplace(line.playerId, split.players.size());
-            if (added) split.players.push_back({line.playerId, {}});
+            if (added) {
+                split.players.push_back({line.playerId, {}});
+                ++unfinishedSeen;
+            }
             std::vector<std::pair<std::size_t, GameLine>>& taken = split.players[at->second].lines;
             if (taken.size() < keep) {
                 taken.emplace_back(place, line);
-                if (taken.size() == keep) --unfinished;
+                if (taken.size() == keep) {
+                    ++finishedPlayers;
+                    --unfinishedSeen;
+                }
             }
         }
         lines.reset();
