@@ -264,63 +264,73 @@ class LastGamesEnd {
     std::optional<std::int64_t> distinct_;
 };
 
-// The split's lines, in a snapshot: the applied games filter takes, in date order then by
-// number (withTexts: whole; else their numbers and dates only), then each game's lines by its key,
-// from the latest game back, with what they add up to. With lastGames a player's lines are taken
-// until he has lastGames of them, and the walk ends when every player who has a line in the
-// log has them all (LastGamesEnd): the latest games are read, not the whole log.
-SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
-                          std::optional<std::int64_t> lastGames, bool withTexts) {
-    SplitLines split;
-    const SqliteSnapshot snapshot(db);
-    {
-        // Put in order here: SQLite's sort of the rows costs more than the query.
-        SqliteStatement games =
-            db.prepare(sql({"SELECT ", withTexts ? kGameColumns : "g.game_id, g.date",
-                            " FROM games g WHERE", kFilter}));
-        bindFilter(games, filter);
-        while (games.step()) {
-            GameSummary& game = split.games.emplace_back();
-            if (withTexts) {
-                game.game = gameAt(db, games);
-            } else {
-                game.game.id = games.integer(0);
-                game.game.date = games.text(1);
-            }
+// The applied games filter takes, in date order then by number (withTexts: whole; else their
+// numbers and dates only).
+std::vector<GameSummary> splitGames(const SqliteConnection& db, const GameFilter& filter,
+                                    bool withTexts) {
+    std::vector<GameSummary> summaries;
+    // Put in order here: SQLite's sort of the rows costs more than the query.
+    SqliteStatement games =
+        db.prepare(sql({"SELECT ", withTexts ? kGameColumns : "g.game_id, g.date",
+                        " FROM games g WHERE", kFilter}));
+    bindFilter(games, filter);
+    while (games.step()) {
+        GameSummary& game = summaries.emplace_back();
+        if (withTexts) {
+            game.game = gameAt(db, games);
+        } else {
+            game.game.id = games.integer(0);
+            game.game.date = games.text(1);
         }
     }
-    sortByDate(split.games);
-    if (lastGames && *lastGames <= 0) return split;
+    sortByDate(summaries);
+    return summaries;
+}
+
+// The split's lines of games (the split's games in order), in the snapshot the caller holds:
+// each game's lines by its key, from the latest game back, with what they add up to, and
+// take(player, place, line) for each line a player takes (player: where the player is in the
+// IDs given back, the players in the order they were first read; place: the game's place in
+// games). With lastGames a player's lines are taken until he has lastGames of them, and the
+// walk ends when every player who has a line in the log has them all (LastGamesEnd): the latest
+// games are read, not the whole log.
+template <typename Take>
+std::vector<std::int32_t> walkSplit(const SqliteConnection& db, std::vector<GameSummary>& games,
+                                    std::optional<std::int64_t> lastGames, const Take& take) {
+    std::vector<std::int32_t> players;
+    if (lastGames && *lastGames <= 0) return players;
     const std::size_t keep =
         lastGames ? static_cast<std::size_t>(*lastGames) : std::numeric_limits<std::size_t>::max();
     std::optional<LastGamesEnd> end;
     if (lastGames) end.emplace(db);
     std::unordered_map<std::int32_t, std::size_t> playerAt;
+    std::vector<std::size_t> taken;  // of each player
     std::int64_t finishedPlayers = 0;
     std::size_t unfinishedSeen = 0;  // players read who have fewer than keep lines
     const auto finished = [&](std::int32_t playerId) {
         const auto at = playerAt.find(playerId);
-        return at != playerAt.end() && split.players[at->second].lines.size() == keep;
+        return at != playerAt.end() && taken[at->second] == keep;
     };
     SqliteStatement lines =
         db.prepare(sql({"SELECT ", kLineColumns, " FROM lines l WHERE l.game_id = ?"}));
-    for (std::size_t place = split.games.size(); place-- > 0;) {
+    for (std::size_t place = games.size(); place-- > 0;) {
         if (end && unfinishedSeen == 0 && end->reached(finished, finishedPlayers)) break;
-        GameSummary& game = split.games[place];
+        GameSummary& game = games[place];
         lines.bind(1, game.game.id);
         while (lines.step()) {
             const GameLine line = lineAt(lines, 0);
             game.teamPoints += line.points();
             ++game.players;
-            const auto [at, added] = playerAt.try_emplace(line.playerId, split.players.size());
+            const auto [at, added] = playerAt.try_emplace(line.playerId, players.size());
             if (added) {
-                split.players.push_back({line.playerId, {}});
+                players.push_back(line.playerId);
+                taken.push_back(0);
                 ++unfinishedSeen;
             }
-            std::vector<std::pair<std::size_t, GameLine>>& taken = split.players[at->second].lines;
-            if (taken.size() < keep) {
-                taken.emplace_back(place, line);
-                if (taken.size() == keep) {
+            const std::size_t player = at->second;
+            if (taken[player] < keep) {
+                take(player, place, line);
+                if (++taken[player] == keep) {
                     ++finishedPlayers;
                     --unfinishedSeen;
                 }
@@ -328,6 +338,22 @@ SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
         }
         lines.reset();
     }
+    return players;
+}
+
+SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
+                          std::optional<std::int64_t> lastGames) {
+    SplitLines split;
+    const SqliteSnapshot snapshot(db);
+    split.games = splitGames(db, filter, true);
+    // A player's first line read is taken: he is put in then.
+    walkSplit(db, split.games, lastGames,
+              [&split](std::size_t player, std::size_t place, const GameLine& line) {
+                  if (player == split.players.size()) {
+                      split.players.push_back({line.playerId, {}});
+                  }
+                  split.players[player].lines.emplace_back(place, line);
+              });
     for (SplitLines::Player& player : split.players) {
         std::reverse(player.lines.begin(), player.lines.end());
     }
@@ -336,6 +362,24 @@ SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
                   return one.playerId < other.playerId;
               });
     return split;
+}
+
+// The lines splitLines gives, summed per player as they are read.
+std::vector<GameLine> readSplitTotals(const SqliteConnection& db, const GameFilter& filter,
+                                      std::optional<std::int64_t> lastGames) {
+    std::vector<GameLine> totals;
+    const SqliteSnapshot snapshot(db);
+    std::vector<GameSummary> games = splitGames(db, filter, false);
+    // A player's first line read is taken: he is put in then.
+    walkSplit(db, games, lastGames,
+              [&totals](std::size_t player, std::size_t, const GameLine& line) {
+                  if (player == totals.size()) totals.emplace_back().playerId = line.playerId;
+                  addCounts(totals[player], line);
+              });
+    std::sort(totals.begin(), totals.end(), [](const GameLine& one, const GameLine& other) {
+        return one.playerId < other.playerId;
+    });
+    return totals;
 }
 
 }  // namespace
@@ -595,13 +639,13 @@ std::vector<GameLine> totalsOf(const SplitLines& split) {
 std::vector<GameLine> GameLog::splitTotals(const GameFilter& filter,
                                            std::optional<std::int64_t> lastGames) const {
     if (!hasSchema_) return {};
-    return totalsOf(readSplitLines(*db_, filter, lastGames, false));
+    return readSplitTotals(*db_, filter, lastGames);
 }
 
 SplitLines GameLog::splitLines(const GameFilter& filter,
                                std::optional<std::int64_t> lastGames) const {
     if (!hasSchema_) return {};
-    return readSplitLines(*db_, filter, lastGames, true);
+    return readSplitLines(*db_, filter, lastGames);
 }
 
 std::optional<Game> GameLog::sameBoxScore(std::string_view date,
