@@ -202,7 +202,7 @@ void sortByDate(std::vector<GameSummary>& games) {
     for (std::size_t index = 0; index < games.size(); ++index) {
         order.push_back(dateOrderOf(games[index].game, index));
     }
-    std::sort(order.begin(), order.end(), [&games](const DateOrder& one, const DateOrder& other) {
+    const auto before = [&games](const DateOrder& one, const DateOrder& other) {
         if (std::tie(one.high, one.low) != std::tie(other.high, other.low)) {
             return std::tie(one.high, one.low) < std::tie(other.high, other.low);
         }
@@ -211,7 +211,10 @@ void sortByDate(std::vector<GameSummary>& games) {
             if (compared != 0) return compared < 0;
         }
         return std::tie(one.length, one.id) < std::tie(other.length, other.id);
-    });
+    };
+    // Games logged in date order come in order already.
+    if (std::is_sorted(order.begin(), order.end(), before)) return;
+    std::sort(order.begin(), order.end(), before);
     std::vector<GameSummary> sorted;
     sorted.reserve(games.size());
     for (const DateOrder& each : order) sorted.push_back(std::move(games[each.index]));
