@@ -145,7 +145,7 @@ TEST(GameLogSplitLines, TheLastGamesOfPlayersOnlyInEarlierGamesAreFoundWhateverT
     struct Case {
         const char* what;
         std::vector<std::int32_t> earlier;  // the players of the earliest game
-        bool textId;                        // a line of player "9" stored as text too
+        bool textId;  // a line of the player stored as the text "9 x" in the earliest game too
     };
     for (const Case& each :
          {Case{"between", {6}, false}, Case{"below", {1}, false}, Case{"above", {40000}, false},
@@ -167,7 +167,7 @@ TEST(GameLogSplitLines, TheLastGamesOfPlayersOnlyInEarlierGamesAreFoundWhateverT
             log.close();
             test::RawDatabase raw(dir / "BSKTBALL.DB");
             raw.execute("INSERT INTO lines VALUES (" + std::to_string(first) +
-                        ", '9', 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+                        ", '9 x', 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
         }
         const GameLog reader(dir / "BSKTBALL.DB", GameLog::Access::ReadOnly);
         for (const std::int64_t last : {1, 2, 4, 5}) {
