@@ -292,16 +292,14 @@ std::vector<GameSummary> splitGames(const SqliteConnection& db, const GameFilter
 
 // The split's lines of games (the split's games in order), in the snapshot the caller holds:
 // each game's lines by its key, from the latest game back, with what they add up to, and
-// take(player, place, line) for each line a player takes (player: where the player is in the
-// IDs given back, the players in the order they were first read; place: the game's place in
-// games). With lastGames a player's lines are taken until he has lastGames of them, and the
-// walk ends when every player who has a line in the log has them all (LastGamesEnd): the latest
-// games are read, not the whole log.
+// take(player, place, line) for each line a player takes (player: the player's number, 0, 1, ...
+// in the order the players were first read; place: the game's place in games). With lastGames a
+// player's lines are taken until he has lastGames of them, and the walk ends when every player who
+// has a line in the log has them all (LastGamesEnd): the latest games are read, not the whole log.
 template <typename Take>
-std::vector<std::int32_t> walkSplit(const SqliteConnection& db, std::vector<GameSummary>& games,
-                                    std::optional<std::int64_t> lastGames, const Take& take) {
-    std::vector<std::int32_t> players;
-    if (lastGames && *lastGames <= 0) return players;
+void walkSplit(const SqliteConnection& db, std::vector<GameSummary>& games,
+               std::optional<std::int64_t> lastGames, const Take& take) {
+    if (lastGames && *lastGames <= 0) return;
     const std::size_t keep =
         lastGames ? static_cast<std::size_t>(*lastGames) : std::numeric_limits<std::size_t>::max();
     std::optional<LastGamesEnd> end;
@@ -324,9 +322,8 @@ std::vector<std::int32_t> walkSplit(const SqliteConnection& db, std::vector<Game
             const GameLine line = lineAt(lines, 0);
             game.teamPoints += line.points();
             ++game.players;
-            const auto [at, added] = playerAt.try_emplace(line.playerId, players.size());
+            const auto [at, added] = playerAt.try_emplace(line.playerId, taken.size());
             if (added) {
-                players.push_back(line.playerId);
                 taken.push_back(0);
                 ++unfinishedSeen;
             }
@@ -341,7 +338,6 @@ std::vector<std::int32_t> walkSplit(const SqliteConnection& db, std::vector<Game
         }
         lines.reset();
     }
-    return players;
 }
 
 SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
