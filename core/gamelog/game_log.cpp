@@ -234,7 +234,7 @@ void sortByDate(std::vector<GameSummary>& games) {
     for (std::size_t index = 0; index < games.size(); ++index) {
         order.push_back(dateOrderOf(games[index].game, index));
     }
-    std::sort(order.begin(), order.end(), [&games](const DateOrder& one, const DateOrder& other) {
+    const auto before = [&games](const DateOrder& one, const DateOrder& other) {
         if (std::tie(one.high, one.low) != std::tie(other.high, other.low)) {
             return std::tie(one.high, one.low) < std::tie(other.high, other.low);
         }
@@ -243,65 +243,148 @@ void sortByDate(std::vector<GameSummary>& games) {
             if (compared != 0) return compared < 0;
         }
         return std::tie(one.length, one.id) < std::tie(other.length, other.id);
-    });
+    };
+    // Games logged in date order come in order already.
+    if (std::is_sorted(order.begin(), order.end(), before)) return;
+    std::sort(order.begin(), order.end(), before);
     std::vector<GameSummary> sorted;
     sorted.reserve(games.size());
     for (const DateOrder& each : order) sorted.push_back(std::move(games[each.index]));
     games = std::move(sorted);
 }
 
-// The split's lines, in a snapshot: the applied games filter takes, in date order then by
-// number (withTexts: whole; else their numbers and dates only), then each game's lines by its key,
-// from the latest game back, with what they add up to. With lastGames a player's lines are taken
-// until he has lastGames of them, and the walk ends when every player who has a line in the
-// log has them all: the latest games are read, not the whole log.
-SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
-                          std::optional<std::int64_t> lastGames, bool withTexts) {
-    SplitLines split;
-    const SqliteSnapshot snapshot(db);
-    {
-        // Put in order here: SQLite's sort of the rows costs more than the query.
-        SqliteStatement games =
-            db.prepare(sql({"SELECT ", withTexts ? kGameColumns : "g.game_id, g.date",
-                            " FROM games g WHERE", kFilter}));
-        bindFilter(games, filter);
-        while (games.step()) {
-            GameSummary& game = split.games.emplace_back();
-            if (withTexts) {
-                game.game = gameAt(db, games);
-            } else {
-                game.game.id = games.integer(0);
-                game.game.date = games.text(1);
+// The end of a walk of the latest games with a number of last games: every player who has a
+// line in the log has them all. The log's player IDs are walked in order by the lines_by_player
+// index, one seek for each run of consecutive IDs of finished players, and what was found
+// finished is not walked again (a player once finished stays so). A log holding a player ID
+// that is not an integer a line keeps (only another program writes one) is answered instead by
+// the count of its distinct IDs against the count of finished players.
+class LastGamesEnd {
+  public:
+    explicit LastGamesEnd(const SqliteConnection& db)
+        : db_(&db), next_(db.prepare("SELECT min(player_id) FROM lines WHERE player_id > ?")) {}
+
+    // finished(id): whether player id has all his lines; finishedCount: how many players have.
+    template <typename Finished>
+    bool reached(const Finished& finished, std::int64_t finishedCount) {
+        while (!distinct_) {
+            next_.bind(1, walked_);
+            const bool found = next_.step() && !next_.isNull(0);
+            const bool whole = found && next_.isInteger(0);
+            const std::int64_t id = whole ? next_.integer(0) : 0;
+            next_.reset();
+            if (!found) return true;
+            if (!whole || id < std::numeric_limits<std::int32_t>::min() ||
+                id > std::numeric_limits<std::int32_t>::max()) {
+                distinct_ = db_->queryInteger(
+                    "SELECT count(*) FROM (SELECT DISTINCT player_id FROM lines)");
+                break;
+            }
+            const auto player = static_cast<std::int32_t>(id);
+            if (!finished(player)) return false;
+            walked_ = player;
+            for (std::int32_t at = player;
+                 at < std::numeric_limits<std::int32_t>::max() && finished(at + 1); ++at) {
+                walked_ = at + 1;
             }
         }
+        return finishedCount == *distinct_;
     }
-    sortByDate(split.games);
-    if (lastGames && *lastGames <= 0) return split;
+
+  private:
+    const SqliteConnection* db_;
+    SqliteStatement next_;
+    // Every player ID up to here in the log is of a finished player.
+    std::int64_t walked_ = std::numeric_limits<std::int64_t>::min();
+    std::optional<std::int64_t> distinct_;
+};
+
+// The applied games filter takes, in date order then by number (withTexts: whole; else their
+// numbers and dates only).
+std::vector<GameSummary> splitGames(const SqliteConnection& db, const GameFilter& filter,
+                                    bool withTexts) {
+    std::vector<GameSummary> summaries;
+    // Put in order here: SQLite's sort of the rows costs more than the query.
+    SqliteStatement games =
+        db.prepare(sql({"SELECT ", withTexts ? kGameColumns : "g.game_id, g.date",
+                        " FROM games g WHERE", kFilter}));
+    bindFilter(games, filter);
+    while (games.step()) {
+        GameSummary& game = summaries.emplace_back();
+        if (withTexts) {
+            game.game = gameAt(db, games);
+        } else {
+            game.game.id = games.integer(0);
+            game.game.date = games.text(1);
+        }
+    }
+    sortByDate(summaries);
+    return summaries;
+}
+
+// The split's lines of games (the split's games in order), in the snapshot the caller holds:
+// each game's lines by its key, from the latest game back, with what they add up to, and
+// take(player, place, line) for each line a player takes (player: the player's number, 0, 1, ...
+// in the order the players were first read; place: the game's place in games). With lastGames a
+// player's lines are taken until he has lastGames of them, and the walk ends when every player who
+// has a line in the log has them all (LastGamesEnd): the latest games are read, not the whole log.
+template <typename Take>
+void walkSplit(const SqliteConnection& db, std::vector<GameSummary>& games,
+               std::optional<std::int64_t> lastGames, const Take& take) {
+    if (lastGames && *lastGames <= 0) return;
     const std::size_t keep =
         lastGames ? static_cast<std::size_t>(*lastGames) : std::numeric_limits<std::size_t>::max();
-    std::int64_t unfinished =
-        lastGames ? db.queryInteger("SELECT count(*) FROM (SELECT DISTINCT player_id FROM lines)")
-                  : -1;
+    std::optional<LastGamesEnd> end;
+    if (lastGames) end.emplace(db);
     std::unordered_map<std::int32_t, std::size_t> playerAt;
+    std::vector<std::size_t> taken;  // of each player
+    std::int64_t finishedPlayers = 0;
+    std::size_t unfinishedSeen = 0;  // players read who have fewer than keep lines
+    const auto finished = [&](std::int32_t playerId) {
+        const auto at = playerAt.find(playerId);
+        return at != playerAt.end() && taken[at->second] == keep;
+    };
     SqliteStatement lines =
         db.prepare(sql({"SELECT ", kLineColumns, " FROM lines l WHERE l.game_id = ?"}));
-    for (std::size_t place = split.games.size(); place-- > 0 && unfinished != 0;) {
-        GameSummary& game = split.games[place];
+    for (std::size_t place = games.size(); place-- > 0;) {
+        if (end && unfinishedSeen == 0 && end->reached(finished, finishedPlayers)) break;
+        GameSummary& game = games[place];
         lines.bind(1, game.game.id);
         while (lines.step()) {
             const GameLine line = lineAt(lines, 0);
             game.teamPoints += line.points();
             ++game.players;
-            const auto [at, added] = playerAt.try_emplace(line.playerId, split.players.size());
-            if (added) split.players.push_back({line.playerId, {}});
-            std::vector<std::pair<std::size_t, GameLine>>& taken = split.players[at->second].lines;
-            if (taken.size() < keep) {
-                taken.emplace_back(place, line);
-                if (taken.size() == keep) --unfinished;
+            const auto [at, added] = playerAt.try_emplace(line.playerId, taken.size());
+            if (added) {
+                taken.push_back(0);
+                ++unfinishedSeen;
+            }
+            const std::size_t player = at->second;
+            if (taken[player] < keep) {
+                take(player, place, line);
+                if (++taken[player] == keep) {
+                    ++finishedPlayers;
+                    --unfinishedSeen;
+                }
             }
         }
         lines.reset();
     }
+}
+
+SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
+                          std::optional<std::int64_t> lastGames) {
+    SplitLines split;
+    const SqliteSnapshot snapshot(db);
+    split.games = splitGames(db, filter, true);
+    // A player's first line read is taken: he is put in then.
+    walkSplit(db, split.games, lastGames,
+              [&split](std::size_t player, std::size_t place, const GameLine& line) {
+                  if (player == split.players.size()) {
+                      split.players.push_back({line.playerId, {}});
+                  }
+                  split.players[player].lines.emplace_back(place, line);
+              });
     for (SplitLines::Player& player : split.players) {
         std::reverse(player.lines.begin(), player.lines.end());
     }
@@ -310,6 +393,24 @@ SplitLines readSplitLines(const SqliteConnection& db, const GameFilter& filter,
                   return one.playerId < other.playerId;
               });
     return split;
+}
+
+// The lines splitLines gives, summed per player as they are read.
+std::vector<GameLine> readSplitTotals(const SqliteConnection& db, const GameFilter& filter,
+                                      std::optional<std::int64_t> lastGames) {
+    std::vector<GameLine> totals;
+    const SqliteSnapshot snapshot(db);
+    std::vector<GameSummary> games = splitGames(db, filter, false);
+    // A player's first line read is taken: he is put in then.
+    walkSplit(db, games, lastGames,
+              [&totals](std::size_t player, std::size_t, const GameLine& line) {
+                  if (player == totals.size()) totals.emplace_back().playerId = line.playerId;
+                  addCounts(totals[player], line);
+              });
+    std::sort(totals.begin(), totals.end(), [](const GameLine& one, const GameLine& other) {
+        return one.playerId < other.playerId;
+    });
+    return totals;
 }
 
 }  // namespace
@@ -580,13 +681,13 @@ std::vector<GameLine> totalsOf(const SplitLines& split) {
 std::vector<GameLine> GameLog::splitTotals(const GameFilter& filter,
                                            std::optional<std::int64_t> lastGames) const {
     if (!hasSchema_) return {};
-    return totalsOf(readSplitLines(*db_, filter, lastGames, false));
+    return readSplitTotals(*db_, filter, lastGames);
 }
 
 SplitLines GameLog::splitLines(const GameFilter& filter,
                                std::optional<std::int64_t> lastGames) const {
     if (!hasSchema_) return {};
-    return readSplitLines(*db_, filter, lastGames, true);
+    return readSplitLines(*db_, filter, lastGames);
 }
 
 std::optional<Game> GameLog::sameBoxScore(std::string_view date,

@@ -44,6 +44,8 @@ class SqliteStatement {
 
     // Columns count from 0.
     bool isNull(int column) const;
+    // Whether the value is stored as an integer (not NULL, a real, a text or a blob).
+    bool isInteger(int column) const;
     std::int64_t integer(int column) const;
     std::string text(int column) const;
 

@@ -138,5 +138,51 @@ TEST(GameLogSplitLines, TotalsAreEachPlayersLastLinesSummedOnARandomLog) {
     }
 }
 
+// The reading of the latest games ends only when every player with a line in the log has his
+// last games: players whose IDs lie between, below or above those of the players read first,
+// and a player ID stored by another program as text, are still found in the earlier games.
+TEST(GameLogSplitLines, TheLastGamesOfPlayersOnlyInEarlierGamesAreFoundWhateverTheirIds) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> earlier;  // the players of the earliest game
+        bool textId;  // a line of the player stored as the text "9 x" in the earliest game too
+    };
+    for (const Case& each :
+         {Case{"between", {6}, false}, Case{"below", {1}, false}, Case{"above", {40000}, false},
+          Case{"beside", {5, 9}, false}, Case{"text", {}, true}}) {
+        SCOPED_TRACE(each.what);
+        test::TempDir dir;
+        GameLog log(dir / "BSKTBALL.DB", GameLog::Access::ReadWrite);
+        std::vector<GameLine> early;
+        for (const std::int32_t id : each.earlier) early.push_back(lineOf(id, 1, 1, 1, 1));
+        if (early.empty()) early.push_back(lineOf(3, 1, 1, 1, 1));
+        const std::int64_t first = addApplied(log, gameOn("2026-01-01"), early);
+        // Players 2 to 4 and 7 to 8 in each of the later games.
+        for (int day = 2; day <= 5; ++day) {
+            addApplied(log, gameOn("2026-01-0" + std::to_string(day)),
+                       {lineOf(2, 0, 1, 0, 1), lineOf(3, 1, 1, 0, 1), lineOf(4, 0, 0, 1, 1),
+                        lineOf(7, 1, 2, 0, 0), lineOf(8, 2, 2, 1, 1)});
+        }
+        if (each.textId) {
+            log.close();
+            test::RawDatabase raw(dir / "BSKTBALL.DB");
+            raw.execute("INSERT INTO lines VALUES (" + std::to_string(first) +
+                        ", '9 x', 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+        }
+        const GameLog reader(dir / "BSKTBALL.DB", GameLog::Access::ReadOnly);
+        for (const std::int64_t last : {1, 2, 4, 5}) {
+            EXPECT_EQ(reader.splitTotals({}, last), expectedTotals(reader, {}, last)) << last;
+            EXPECT_EQ(totalsOf(reader.splitLines({}, last)), reader.splitTotals({}, last)) << last;
+        }
+        if (!each.textId) {
+            std::vector<std::int32_t> ids;
+            for (const GameLine& line : reader.splitTotals({}, 1)) ids.push_back(line.playerId);
+            for (const std::int32_t id : each.earlier) {
+                EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bsk
