@@ -6,18 +6,25 @@
 //   - `export --last 5` (CSV) of the full file (32,766 players) with a log of 2,000 games, 15
 //     lines each (100 teams of 15 players, 20 games a team).
 //
+// A second reference, not the goal's: the cheapest read of the lines the command needs that
+// SQLite's row format allows (one prepared statement stepping over the latest lines in table
+// order, every count taken), with the data file read and the same bytes written. It shows how
+// much of the command is SQLite's own cost of giving back a line.
+//
 // Usage: bench_splits [runs]   (default 7; the median of the runs is reported, and the ratio of
 // the fastest run of the command to the fastest floor). Exits 1 when a goal is missed.
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_data.h"
 #include "bench_support.h"
 #include "core/gamelog/game_log.h"
+#include "core/gamelog/sqlite_connection.h"
 
 namespace {
 
@@ -79,33 +86,58 @@ void writeSeasonDataFile(const fs::path& file) {
     bsk::test::writeDataFile(file, players);
 }
 
+// The log opened and its latest `lines` lines read in table order, each count taken; then the
+// data file read and outputBytes written as the floor does. Its time in ms.
+double sqliteRead(std::int64_t lines, std::uintmax_t outputBytes) {
+    const bsk::bench::Clock::time_point start = bsk::bench::Clock::now();
+    std::int64_t sum = 0;
+    {
+        bsk::SqliteConnection db("BSKTBALL.DB", bsk::SqliteConnection::Mode::ReadOnly, 0);
+        bsk::SqliteStatement query = db.prepare(
+            "SELECT player_id, games, ftm, fta, fg2m, fg2a, fg3m, fg3a, oreb, dreb, ast, stl, blk,"
+            " pf, tov FROM lines WHERE rowid > (SELECT max(rowid) FROM lines) - ?");
+        query.bind(1, lines);
+        while (query.step()) {
+            for (int column = 0; column < 15; ++column) sum += query.integer(column);
+        }
+    }
+    const double read = bsk::bench::millisecondsSince(start);
+    if (sum == 0) throw std::runtime_error("the log's lines hold nothing");
+    return read + bsk::bench::ioFloor({"BSKTBALL.DAT"}, kOutput, outputBytes);
+}
+
 struct Measured {
     double command;
     double floor;
     double fastestRatio;
+    double sqlite;
     std::uintmax_t bytes;
 };
 
-Measured measure(const std::vector<std::string>& words, int runs) {
+// linesRead: how many lines of the log the command needs.
+Measured measure(const std::vector<std::string>& words, std::int64_t linesRead, int runs) {
     std::vector<double> commandTimes;
     std::vector<double> floorTimes;
+    std::vector<double> sqliteTimes;
     std::uintmax_t bytes = 0;
     for (int run = 0; run < runs; ++run) {
         commandTimes.push_back(bsk::bench::runCommand(words));
         bytes = fs::file_size(kOutput);
         floorTimes.push_back(bsk::bench::ioFloor({"BSKTBALL.DAT", "BSKTBALL.DB"}, kOutput, bytes));
+        sqliteTimes.push_back(sqliteRead(linesRead, bytes));
     }
     return {bsk::bench::median(commandTimes), bsk::bench::median(floorTimes),
             *std::min_element(commandTimes.begin(), commandTimes.end()) /
                 *std::min_element(floorTimes.begin(), floorTimes.end()),
-            bytes};
+            bsk::bench::median(sqliteTimes), bytes};
 }
 
 int report(const char* name, const Measured& measured, double goal) {
     const double ratio = measured.command / measured.floor;
-    std::printf("%-30s %10ju %10.2f %10.3f %8.2f %8.2f  <= %.0f %s\n", name, measured.bytes,
-                measured.command, measured.floor, ratio, measured.fastestRatio, goal,
-                ratio <= goal ? "met" : "MISSED");
+    std::printf("%-30s %10ju %10.2f %10.3f %8.2f %8.2f  <= %.0f %-6s %9.2f %6.2f %6.2f\n", name,
+                measured.bytes, measured.command, measured.floor, ratio, measured.fastestRatio,
+                goal, ratio <= goal ? "met" : "MISSED", measured.sqlite,
+                measured.sqlite / measured.floor, measured.command / measured.sqlite);
     return ratio <= goal ? 0 : 1;
 }
 
@@ -113,22 +145,28 @@ int report(const char* name, const Measured& measured, double goal) {
 
 int main(int argc, char** argv) {
     return bsk::bench::runInScratchDirectory(argc, argv, 7, "bench_splits", [](int runs) {
-        std::printf("Median of %d runs\n\n%-30s %10s %10s %10s %8s %8s  %s\n", runs, "command",
-                    "bytes", "command ms", "floor ms", "ratio", "min", "goal");
+        std::printf(
+            "Median of %d runs; sqlite: the plain SQLite read of the same lines, its ratio to the "
+            "floor, and the command's to it (reference, no goal)\n\n%-30s %10s %10s %10s %8s %8s "
+            " %-11s %9s %6s %6s\n",
+            runs, "command", "bytes", "command ms", "floor ms", "ratio", "min", "goal", "sqlite ms",
+            "/floor", "cmd/it");
         int result = 0;
         fs::create_directory("season");
         fs::current_path("season");
         writeSeasonDataFile("BSKTBALL.DAT");
         writeGameLog("BSKTBALL.DB", 40, 1);
-        result |= report("season page, 40 games",
-                         measure({"export", "--format", "html", "--output", kOutput}, runs), 3.0);
+        result |= report(
+            "season page, 40 games",
+            measure({"export", "--format", "html", "--output", kOutput}, 40 * 15, runs), 3.0);
         fs::current_path("..");
         fs::create_directory("full");
         fs::current_path("full");
         bsk::bench::writeFullDataFile("BSKTBALL.DAT");
         writeGameLog("BSKTBALL.DB", 2000, 100);
-        result |= report("export --last 5, 2000 games",
-                         measure({"export", "--last", "5", "--output", kOutput}, runs), 3.0);
+        result |=
+            report("export --last 5, 2000 games",
+                   measure({"export", "--last", "5", "--output", kOutput}, 1500 * 5, runs), 3.0);
         fs::current_path("..");
         return result;
     });
