@@ -123,7 +123,7 @@ void appendCsvColumns(std::string& out, const PlayerFigures& figures,
         out.append(row, static_cast<std::size_t>(at - row));
         at = row;
     };
-    const auto put = [&]<std::size_t position>() {
+    const auto put = [&]<std::size_t position>() __attribute__((always_inline)) {
         if constexpr (position > 0) *at++ = ',';
         constexpr ExportColumn column = kExportColumns[position].column;
         if constexpr (columnInfo(column).kind == ColumnKind::Text) {
