@@ -119,15 +119,53 @@ template <int Digits>
     return at;
 }
 
-// The digits of value at at, in place; returns their end. May fill the two bytes after the
+// The texts of 0 to 999 in four bytes each, stored with one four-byte copy: the digits from
+// the first ("7", "42", "999"), then bytes after them of which the last is the length (1-3).
+using ShortDigits = std::array<std::array<char, 4>, 1000>;
+inline constexpr ShortDigits kShortDigits = [] {
+    ShortDigits texts{};
+    for (std::size_t value = 0; value < 1000; ++value) {
+        const std::size_t length =
+            std::size_t{1} + (value >= 10 ? 1u : 0u) + (value >= 100 ? 1u : 0u);
+        std::array<char, 4>& text = texts[value];
+        for (std::size_t place = 0, rest = value; place < length; ++place, rest /= 10) {
+            text[length - 1 - place] = static_cast<char>('0' + rest % 10);
+        }
+        text[3] = static_cast<char>(length);
+    }
+    return texts;
+}();
+// The texts of 0 to 999 with leading zeros ("007"), in four bytes each (the last is 0).
+inline constexpr ShortDigits kZeroPaddedDigits = [] {
+    ShortDigits texts{};
+    for (std::size_t value = 0; value < 1000; ++value) {
+        texts[value] = {static_cast<char>('0' + value / 100),
+                        static_cast<char>('0' + value / 10 % 10),
+                        static_cast<char>('0' + value % 10), 0};
+    }
+    return texts;
+}();
+
+// The digits of value (below 1000) at at from kShortDigits; returns their end. Fills the bytes
+// after the end up to at + 4.
+[[gnu::always_inline]] inline char* putShortDigits(char* at, std::uint32_t value) {
+    const std::array<char, 4>& text = kShortDigits[value];
+    std::memcpy(at, text.data(), 4);
+    return at + text[3];
+}
+
+// The digits of value at at, in place; returns their end. May fill the three bytes after the
 // end (within the room of a number text).
 [[gnu::always_inline]] inline char* putDigits(char* at, std::uint64_t value) {
-    if (value < 1000) {
-        // The usual count: three bytes copied from the table, from the first digit on.
-        const auto small = static_cast<std::size_t>(value);
-        const std::size_t length = std::size_t{1} + (small >= 10 ? 1 : 0) + (small >= 100 ? 1 : 0);
-        std::memcpy(at, &kZeroPaddedThree[3 * small + (3 - length)], 3);
-        return at + length;
+    // The usual count, and those below a million (IDs, a season's points): one or two pieces
+    // copied from the tables.
+    if (value < 1000) return putShortDigits(at, static_cast<std::uint32_t>(value));
+    if (value < 1'000'000) {
+        const auto small = static_cast<std::uint32_t>(value);
+        const std::uint32_t thousands = small / 1000;
+        at = putShortDigits(at, thousands);
+        std::memcpy(at, kZeroPaddedDigits[small - thousands * 1000].data(), 4);
+        return at + 3;
     }
     char* const end = at + digitCount(value);
     putDigitsBefore(end, value);
@@ -231,6 +269,40 @@ struct RoundedScaled {
 [[gnu::always_inline]] inline char* putRatio(char* at, Ratio ratio, int decimals) {
     if (ratio.divisor <= 0) return at;
     return putRounded(at, roundedScaled(ratio, decimals), decimals);
+}
+
+// putRatio with decimals (0-3) known when compiled. The usual quotient, of at least zero with
+// both terms of 32 bits, in 32-bit arithmetic and its digits from the tables; the same text.
+template <int Decimals>
+[[gnu::always_inline]] inline char* putRatio(char* at, Ratio ratio) {
+    static_assert(Decimals >= 0 && Decimals <= 3);
+    constexpr auto kPower = static_cast<std::uint32_t>(number_text::kPowersOfTen[Decimals]);
+    if (ratio.divisor <= 0) return at;
+    if (ratio.numerator < 0 || ratio.numerator > UINT32_MAX / kPower ||
+        ratio.divisor > UINT32_MAX) {
+        return putRatio(at, ratio, Decimals);
+    }
+    const auto divisor = static_cast<std::uint32_t>(ratio.divisor);
+    const std::uint32_t scaled = static_cast<std::uint32_t>(ratio.numerator) * kPower;
+    std::uint32_t rounded = scaled / divisor;
+    const std::uint32_t rest = scaled - rounded * divisor;
+    // Halves away from zero: 2 rest >= divisor, without the doubling's overflow.
+    if (rest >= divisor - rest) ++rounded;
+    if constexpr (Decimals == 0) {
+        return number_text::putDigits(at, rounded);
+    } else {
+        const std::uint32_t whole = rounded / kPower;
+        at = number_text::putDigits(at, whole);
+        *at++ = '.';
+        const std::array<char, 4>& fraction =
+            number_text::kZeroPaddedDigits[rounded - whole * kPower];
+        if constexpr (Decimals == 3) {
+            std::memcpy(at, fraction.data(), 4);
+        } else {
+            std::memcpy(at, fraction.data() + (3 - Decimals), Decimals);
+        }
+        return at + Decimals;
+    }
 }
 
 // The length of the text putWhole writes.

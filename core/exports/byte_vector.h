@@ -25,8 +25,22 @@ inline ByteVector loadBytes(const void* at) {
     return bytes;
 }
 
+// The same sixteen bytes as signed lanes: a byte of 128 or more reads below 0, so one signed
+// comparison tells printable ASCII from the rest, and lane places compare below a length.
+using SignedByteVector = std::int8_t __attribute__((vector_size(16)));
+inline constexpr SignedByteVector kSignedVectorIndexes = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                          8, 9, 10, 11, 12, 13, 14, 15};
+
+inline SignedByteVector loadSignedBytes(const void* at) {
+    SignedByteVector bytes;
+    std::memcpy(&bytes, at, kVectorBytes);
+    return bytes;
+}
+
 // True when a lane of lanes (each all ones or all zeros) is set.
-inline bool anyLane(ByteVector lanes) {
+template <typename Lanes>
+inline bool anyLane(Lanes lanes) {
+    static_assert(sizeof(Lanes) == kVectorBytes);
     std::uint64_t halves[2];
     std::memcpy(halves, &lanes, sizeof halves);
     return (halves[0] | halves[1]) != 0;

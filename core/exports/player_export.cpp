@@ -61,34 +61,31 @@ void appendCsvHeader(std::string& out) {
 
 namespace {
 
-using byte_vector::ByteVector;
+using byte_vector::kSignedVectorIndexes;
 using byte_vector::kVectorBytes;
-using byte_vector::kVectorIndexes;
-using byte_vector::splat;
+using byte_vector::SignedByteVector;
 
-// True when the stored text of a record is its own CSV field: printable ASCII without a comma
-// or a quote (its own UTF-8, no quotes), that a spreadsheet would not take for a formula. Read
-// sixteen bytes at a time from the record: the bytes past the text (still in the record, the
-// rest of its field or the next one) are not looked at.
+// True when the stored text of a record's field is its own CSV field: printable ASCII without
+// a comma or a quote (its own UTF-8, no quotes), that a spreadsheet would not take for a
+// formula. Read sixteen bytes at a time from the record over the field's capacity: the lanes
+// past the text (the rest of its field or the next one) are not counted.
+template <TextField field>
 bool isPlainCsvText(const RecordBuffer& record, std::string_view stored) {
+    constexpr auto kStart = static_cast<std::size_t>(textOffset(field) + 1);
+    constexpr std::size_t kPieces =
+        (static_cast<std::size_t>(textCapacity(field)) + kVectorBytes - 1) / kVectorBytes;
+    static_assert(kStart + kPieces * kVectorBytes <= sizeof(RecordBuffer));
+    static_assert(textCapacity(field) < 128);  // a length in a signed lane
     if (needsFormulaGuard(stored)) return false;
-    const auto* at = reinterpret_cast<const std::uint8_t*>(stored.data());
-    const auto start = static_cast<std::size_t>(at - record.data());
-    const std::size_t pieces = (stored.size() + kVectorBytes - 1) / kVectorBytes;
-    if (start + pieces * kVectorBytes > record.size()) {
-        return std::all_of(stored.begin(), stored.end(), [](char character) {
-            const auto byte = static_cast<unsigned char>(character);
-            return byte >= ' ' && byte <= '~' && byte != ',' && byte != '"';
-        });
-    }
-    ByteVector notPlain{};
-    for (std::size_t piece = 0; piece < pieces; ++piece, at += kVectorBytes) {
-        const ByteVector bytes = byte_vector::loadBytes(at);
-        const ByteVector inText =
-            kVectorIndexes < splat(static_cast<std::uint8_t>(
-                                 std::min(stored.size() - piece * kVectorBytes, kVectorBytes)));
-        notPlain |= inText & ((bytes < splat(' ')) | (bytes > splat('~')) | (bytes == splat(',')) |
-                              (bytes == splat('"')));
+    const std::uint8_t* at = record.data() + kStart;
+    const SignedByteVector length = SignedByteVector{} + static_cast<std::int8_t>(stored.size());
+    SignedByteVector notPlain{};
+    for (std::size_t piece = 0; piece < kPieces; ++piece, at += kVectorBytes) {
+        const SignedByteVector bytes = byte_vector::loadSignedBytes(at);
+        const SignedByteVector inText =
+            kSignedVectorIndexes + static_cast<std::int8_t>(piece * kVectorBytes) < length;
+        notPlain |= inText &
+                    ((bytes < ' ') | (bytes == std::int8_t{127}) | (bytes == ',') | (bytes == '"'));
     }
     return !byte_vector::anyLane(notPlain);
 }
@@ -126,14 +123,14 @@ void appendCsvColumns(std::string& out, const PlayerFigures& figures,
         out.append(row, static_cast<std::size_t>(at - row));
         at = row;
     };
-    const auto put = [&]<std::size_t position>() {
+    const auto put = [&]<std::size_t position>() __attribute__((always_inline)) {
         if constexpr (position > 0) *at++ = ',';
         constexpr ExportColumn column = kExportColumns[position].column;
         if constexpr (columnInfo(column).kind == ColumnKind::Text) {
             constexpr TextField field = *textFieldOf(column);
-            const std::string_view stored =
-                withoutTrailingBlanks(recordText(figures.record, field));
-            if (isPlainCsvText(figures.record, stored)) {
+            std::string_view stored = recordText(figures.record, field);
+            if (!stored.empty() && stored.back() == ' ') stored = withoutTrailingBlanks(stored);
+            if (isPlainCsvText<field>(figures.record, stored)) {
                 // The whole field copied, a size known when compiled, its text kept.
                 constexpr auto kCapacity = static_cast<std::size_t>(textCapacity(field));
                 std::memcpy(at, figures.record.data() + textOffset(field) + 1, kCapacity);

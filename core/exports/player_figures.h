@@ -156,7 +156,7 @@ template <ExportColumn column>
     if constexpr (info.kind == ColumnKind::Whole) {
         return putWhole(at, ratio.numerator);
     } else {
-        return putRatio(at, ratio, info.decimals);
+        return putRatio<info.decimals>(at, ratio);
     }
 }
 std::string columnText(const PlayerFigures& figures, ExportColumn column);

@@ -196,5 +196,63 @@ TEST(RatioText, Edges) {
     EXPECT_EQ(ratioText({7, 0}, 1), "");
 }
 
+// putRatio with its decimals known when compiled (the export's columns) gives the text of the
+// general way: every size of numerator and divisor, halves, the edges of its 32-bit arithmetic
+// (a divisor above 2^31, whose rest doubled passes 32 bits) and negative values.
+template <int Decimals>
+void expectSameRatioTexts() {
+    const auto same = [](std::int64_t numerator, std::int64_t divisor) {
+        char general[kNumberTextRoom] = {};
+        char known[kNumberTextRoom] = {};
+        const std::string generalText(general,
+                                      putRatio(general, Ratio{numerator, divisor}, Decimals));
+        const std::string knownText(known, putRatio<Decimals>(known, Ratio{numerator, divisor}));
+        ASSERT_EQ(knownText, generalText) << numerator << " / " << divisor << " at " << Decimals;
+    };
+    for (std::int64_t numerator = -400; numerator <= 1200; ++numerator) {
+        for (std::int64_t divisor = -2; divisor <= 700; ++divisor) same(numerator, divisor);
+    }
+    constexpr std::int64_t kLargest =
+        std::int64_t{UINT32_MAX} / number_text::kPowersOfTen[Decimals];
+    for (const std::int64_t numerator :
+         {kLargest - 1, kLargest, kLargest + 1, std::int64_t{1} << 31, std::int64_t{UINT32_MAX},
+          std::int64_t{UINT32_MAX} + 1, std::int64_t{1} << 40, -(std::int64_t{1} << 40)}) {
+        for (const std::int64_t divisor :
+             {std::int64_t{1}, std::int64_t{3}, std::int64_t{1} << 31, (std::int64_t{1} << 31) + 1,
+              std::int64_t{UINT32_MAX} - 1, std::int64_t{UINT32_MAX}, std::int64_t{UINT32_MAX} + 1,
+              numerator * 2, numerator * 2 + 1, numerator / 3 + 1}) {
+            same(numerator, divisor);
+            same(numerator / 2, divisor);
+        }
+    }
+}
+
+TEST(RatioText, DecimalsKnownWhenCompiledGiveTheGeneralText) {
+    expectSameRatioTexts<0>();
+    expectSameRatioTexts<1>();
+    expectSameRatioTexts<2>();
+    expectSameRatioTexts<3>();
+    char text[kNumberTextRoom];
+    // A half of a divisor above 2^31 rounds up.
+    EXPECT_EQ(std::string(text, putRatio<0>(text, Ratio{2147483648, 4294967295})), "1");
+    EXPECT_EQ(std::string(text, putRatio<0>(text, Ratio{2147483647, 4294967295})), "0");
+    EXPECT_EQ(std::string(text, putRatio<3>(text, Ratio{1999, 2000})), "1.000");
+    EXPECT_EQ(std::string(text, putRatio<2>(text, Ratio{123456, 100})), "1234.56");
+}
+
+// The decimal text of every whole number below a million and the edges of 64 bits, as
+// std::to_string gives it.
+TEST(WholeText, GivesTheDecimalText) {
+    char text[kNumberTextRoom];
+    for (std::int64_t value = -1'100'000; value <= 1'100'000; ++value) {
+        ASSERT_EQ(std::string(text, putWhole(text, value)), std::to_string(value));
+    }
+    for (const std::int64_t value :
+         {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+          std::int64_t{9'999'999}, std::int64_t{10'000'000}, std::int64_t{4'294'967'296}}) {
+        ASSERT_EQ(std::string(text, putWhole(text, value)), std::to_string(value));
+    }
+}
+
 }  // namespace
 }  // namespace bsk
