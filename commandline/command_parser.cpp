@@ -130,17 +130,17 @@ std::optional<ParsedCommandLine> parsedWith(int argc, const char* const* argv,
     }
     try {
         parseArguments(app, argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        if (only != nullptr) return std::nullopt;
+        parsed.answer = helpText(app, commandAskingHelp(app));
+        return parsed;
+    } catch (const CLI::CallForVersion&) {
+        if (only != nullptr) return std::nullopt;
+        parsed.answer = std::string(kProgram) + " " + BSKTBALL_VERSION + "\n";
+        return parsed;
     } catch (...) {
         if (only != nullptr) return std::nullopt;
-        try {
-            throw;
-        } catch (const CLI::CallForHelp&) {
-            parsed.answer = helpText(app, commandAskingHelp(app));
-            return parsed;
-        } catch (const CLI::CallForVersion&) {
-            parsed.answer = std::string(kProgram) + " " + BSKTBALL_VERSION + "\n";
-            return parsed;
-        }
+        throw;
     }
     if (only != nullptr && app.get_subcommands().size() != 1) return std::nullopt;
     for (AddedCommand& command : commands) {

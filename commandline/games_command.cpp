@@ -41,18 +41,18 @@ void addGameRows(Table& table, const std::vector<GameSummary>& games,
     for (const GameSummary& summary : games) {
         const Game& game = summary.game;
         const std::optional<char> result = summary.result();
-        std::vector<TableCell> row;
-        if (fileName) row.emplace_back(*fileName);
-        for (TableCell& cell : std::vector<TableCell>{
-                 game.id, shownText(game.date), textCell(shownText(game.team)),
-                 textCell(shownText(game.opponent)),
-                 game.site ? TableCell(std::string(siteName(*game.site))) : TableCell(),
-                 std::string(kindName(game.kind)), summary.teamPoints,
-                 numberCell(game.opponentScore),
-                 result ? TableCell(std::string(1, *result)) : TableCell(),
-                 std::int64_t{summary.players}}) {
-            row.push_back(std::move(cell));
-        }
+        std::vector<TableCell> row{
+            game.id,
+            shownText(game.date),
+            textCell(shownText(game.team)),
+            textCell(shownText(game.opponent)),
+            game.site ? TableCell(std::string(siteName(*game.site))) : TableCell(),
+            std::string(kindName(game.kind)),
+            summary.teamPoints,
+            numberCell(game.opponentScore),
+            result ? TableCell(std::string(1, *result)) : TableCell(),
+            std::int64_t{summary.players}};
+        if (fileName) row.insert(row.begin(), *fileName);
         table.addRow(std::move(row));
     }
 }

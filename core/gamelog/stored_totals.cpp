@@ -13,16 +13,6 @@ namespace {
 
 constexpr std::string_view kStep = "read the totals";
 
-// The stored count behind each of the log's counts (field goals made are two-pointers).
-constexpr NumberField kStoredFields[] = {
-    NumberField::Games,         NumberField::FTMade,      NumberField::FTAttempts,
-    NumberField::FGMade,        NumberField::FGAttempts,  NumberField::ThreeMade,
-    NumberField::ThreeAttempts, NumberField::OffRebounds, NumberField::DefRebounds,
-    NumberField::Assists,       NumberField::Steals,      NumberField::Blocks,
-    NumberField::Fouls,         NumberField::Turnovers,
-};
-static_assert(std::size(kStoredFields) == std::size(kCountFields));
-
 constexpr std::int64_t kLargestCount = 32767;
 
 }  // namespace
@@ -30,8 +20,8 @@ constexpr std::int64_t kLargestCount = 32767;
 GameLine storedLine(const RecordBuffer& record, std::int32_t playerId) {
     GameLine line;
     line.playerId = playerId;
-    for (std::size_t index = 0; index < std::size(kStoredFields); ++index) {
-        line.*kCountFields[index].count = recordNumber(record, kStoredFields[index]);
+    for (std::size_t index = 0; index < std::size(kStoredCountFields); ++index) {
+        line.*kCountFields[index].count = recordNumber(record, kStoredCountFields[index]);
     }
     return line;
 }
@@ -63,8 +53,8 @@ std::variant<std::string, ShortCount> totalsWithout(std::string_view content,
         RecordBuffer record{};
         std::memcpy(record.data(), changed.data() + index * kRecordSize, kRecordSize);
         PlayerRecord player(record);
-        for (std::size_t field = 0; field < std::size(kStoredFields); ++field) {
-            const std::int64_t stored = player.number(kStoredFields[field]);
+        for (std::size_t field = 0; field < std::size(kStoredCountFields); ++field) {
+            const std::int64_t stored = player.number(kStoredCountFields[field]);
             const std::int64_t logged = line.*kCountFields[field].count;
             if (stored < logged) {
                 return ShortCount{
@@ -75,7 +65,7 @@ std::variant<std::string, ShortCount> totalsWithout(std::string_view content,
                     stored,
                     logged};
             }
-            player.setNumber(kStoredFields[field], static_cast<std::int16_t>(stored - logged));
+            player.setNumber(kStoredCountFields[field], static_cast<std::int16_t>(stored - logged));
         }
         std::memcpy(changed.data() + index * kRecordSize, record.data(), kRecordSize);
     }
@@ -106,15 +96,16 @@ std::optional<std::string> totalsWithLines(std::string_view content,
             return std::nullopt;
         }
         const std::size_t offset = load(line.playerId);
-        for (std::size_t index = 0; index < std::size(kStoredFields); ++index) {
+        for (std::size_t index = 0; index < std::size(kStoredCountFields); ++index) {
             const std::int64_t sum =
-                recordNumber(record, kStoredFields[index]) + line.*kCountFields[index].count;
+                recordNumber(record, kStoredCountFields[index]) + line.*kCountFields[index].count;
             if (sum > kLargestCount || sum < 0) {
                 problem = "ID " + std::to_string(line.playerId) + ": " +
                           std::string(kCountFields[index].name) + " would pass 32767";
                 return std::nullopt;
             }
-            PlayerRecord(record).setNumber(kStoredFields[index], static_cast<std::int16_t>(sum));
+            PlayerRecord(record).setNumber(kStoredCountFields[index],
+                                           static_cast<std::int16_t>(sum));
         }
         std::copy(record.begin(), record.end(),
                   result.begin() + static_cast<std::ptrdiff_t>(offset));

@@ -14,6 +14,17 @@
 
 namespace bsk {
 
+// The stored count behind each of the log's counts, in kCountFields' order (field goals made
+// are two-pointers).
+inline constexpr NumberField kStoredCountFields[] = {
+    NumberField::Games,         NumberField::FTMade,      NumberField::FTAttempts,
+    NumberField::FGMade,        NumberField::FGAttempts,  NumberField::ThreeMade,
+    NumberField::ThreeAttempts, NumberField::OffRebounds, NumberField::DefRebounds,
+    NumberField::Assists,       NumberField::Steals,      NumberField::Blocks,
+    NumberField::Fouls,         NumberField::Turnovers,
+};
+static_assert(std::size(kStoredCountFields) == std::size(kCountFields));
+
 struct StoredTotals {
     std::int16_t nextRecord = kFirstPlayerRecord;
     // Each player record's counts, by record number (the player's ID), from record 2 on.

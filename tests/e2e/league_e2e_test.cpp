@@ -23,6 +23,7 @@
 #include "base/unique_fd.h"
 #include "core/data/record_image.h"
 #include "core/gamelog/game_change.h"
+#include "core/gamelog/stored_totals.h"
 #include "program_run.h"
 #include "support/data_file_builder.h"
 #include "support/temp_dir.h"
@@ -44,6 +45,7 @@ ProgramResult run(const fs::path& directory, std::vector<std::string> arguments)
 // The counts of the export that a career sums, by name of column.
 constexpr const char* kCounts[] = {"games", "ftm",  "fta", "fg2m", "fg2a", "fg3m", "fg3a",
                                    "oreb",  "dreb", "ast", "stl",  "blk",  "pf",   "tov"};
+static_assert(std::size(kCounts) == std::size(kStoredCountFields));
 
 // A team's roster and one box score of its games, as CSV files imported by the program.
 struct Team {
@@ -115,14 +117,8 @@ TEST_F(LeagueEndToEnd, ACareerIsTheSumOfThePlayersSeasonsMatchedByName) {
         for (std::size_t index = 1; index < records.size(); ++index) {
             const PlayerRecord player(const_cast<RecordBuffer&>(records[index]));
             std::map<std::string, long>& sums = expected[nameKey(records[index])];
-            const NumberField fields[] = {
-                NumberField::Games,         NumberField::FTMade,      NumberField::FTAttempts,
-                NumberField::FGMade,        NumberField::FGAttempts,  NumberField::ThreeMade,
-                NumberField::ThreeAttempts, NumberField::OffRebounds, NumberField::DefRebounds,
-                NumberField::Assists,       NumberField::Steals,      NumberField::Blocks,
-                NumberField::Fouls,         NumberField::Turnovers};
             for (std::size_t count = 0; count < std::size(kCounts); ++count) {
-                sums[kCounts[count]] += player.number(fields[count]);
+                sums[kCounts[count]] += player.number(kStoredCountFields[count]);
             }
             sums["seasons"] += player.number(NumberField::Games) > 0 ? 1 : 0;
         }
@@ -395,12 +391,6 @@ void logBoxScore(const fs::path& directory, const std::string& games, const std:
     file.open(DataFile::Access::ReadWrite);
     GameLog log(GameLog::pathFor(file.path()), GameLog::Access::ReadWrite);
     RecordImage image(test::fileText(directory / kDataFileName));
-    const NumberField fields[] = {
-        NumberField::Games,         NumberField::FTMade,      NumberField::FTAttempts,
-        NumberField::FGMade,        NumberField::FGAttempts,  NumberField::ThreeMade,
-        NumberField::ThreeAttempts, NumberField::OffRebounds, NumberField::DefRebounds,
-        NumberField::Assists,       NumberField::Steals,      NumberField::Blocks,
-        NumberField::Fouls,         NumberField::Turnovers};
     std::vector<GameLine> lines;
     const std::vector<std::vector<std::string>> rows = csvRows(games);
     for (std::size_t row = 1; row < rows.size(); ++row) {
@@ -411,8 +401,9 @@ void logBoxScore(const fs::path& directory, const std::string& games, const std:
         for (std::size_t count = 0; count < std::size(kCountFields); ++count) {
             const long value = std::stol(rows[row][count + 1]);
             line.*kCountFields[count].count = value;
-            player.setNumber(fields[count],
-                             static_cast<std::int16_t>(player.number(fields[count]) + value));
+            player.setNumber(
+                kStoredCountFields[count],
+                static_cast<std::int16_t>(player.number(kStoredCountFields[count]) + value));
         }
         image.writeRecord(line.playerId, record);
         lines.push_back(line);
