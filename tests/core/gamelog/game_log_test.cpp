@@ -352,6 +352,42 @@ TEST(GameLogGames, FiltersTakeTeamDatesSiteKindAndOpponent) {
     EXPECT_EQ(ids({.until = "2026-12-15", .opponent = "LINCOLN LIONS "}), (Ids{ida}));
 }
 
+// A game's points and players are the sums of its lines whether most of the log's games are
+// listed (one pass over every line) or a few (a search of each game's lines).
+TEST(GameLogGames, PointsAndPlayersAreTheLinesSumsForManyGamesOrAFew) {
+    test::TempDir dir;
+    GameLog log(dir / "BSKTBALL.DB", GameLog::Access::ReadWrite);
+    std::vector<std::int64_t> eagles;
+    for (std::int64_t day = 1; day <= 8; ++day) {
+        // day + 1 players: the first scores day free throws, the others 2 points each.
+        std::vector<GameLine> lines{lineOf(2, day, day, 0, 0)};
+        for (std::int32_t id = 3; id <= day + 2; ++id) lines.push_back(lineOf(id, 0, 0, 1, 1));
+        eagles.push_back(addApplied(log, gameOn("2026-12-0" + std::to_string(day)), lines));
+    }
+    const std::int64_t owls = addApplied(log, gameOn("2026-12-09", "Hawks", "Owls"),
+                                         {lineOf(20, 1, 1, 2, 3, 1, 1), lineOf(21, 0, 0, 0, 4)});
+    const std::vector<GameSummary> all = log.appliedGames();
+    ASSERT_EQ(all.size(), 9u);
+    for (std::size_t day = 1; day <= 8; ++day) {
+        EXPECT_EQ(all[day - 1].game.id, eagles[day - 1]);
+        EXPECT_EQ(all[day - 1].teamPoints, static_cast<std::int64_t>(day + 2 * day)) << day;
+        EXPECT_EQ(all[day - 1].players, static_cast<std::int32_t>(day + 1)) << day;
+    }
+    EXPECT_EQ(all[8].teamPoints, 8);
+    EXPECT_EQ(all[8].players, 2);
+    const std::vector<GameSummary> few = log.appliedGames({.team = "Owls"});
+    ASSERT_EQ(few.size(), 1u);
+    EXPECT_EQ(few[0].game.id, owls);
+    EXPECT_EQ(few[0].teamPoints, 8);
+    EXPECT_EQ(few[0].players, 2);
+    const std::vector<PlayerGameLine> lines = log.playerLines(9);  // in days 7 and 8 only
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].game.teamPoints, 7 + 14);
+    EXPECT_EQ(lines[0].game.players, 8);
+    EXPECT_EQ(lines[1].game.teamPoints, 8 + 16);
+    EXPECT_EQ(lines[1].game.players, 9);
+}
+
 TEST(GameLogLines, APlayersLinesCarryTheirGamesInDateOrder) {
     test::TempDir dir;
     GameLog log(dir / "BSKTBALL.DB", GameLog::Access::ReadWrite);
